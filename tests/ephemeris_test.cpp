@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/ephemeris_steps.h"
 

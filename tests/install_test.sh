@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs into a scratch prefix and packages a .deb, as a user or a packager would.
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Installs into a scratch prefix and packages a .deb, as a user or a packager would, and holds the
+# package to what Debian asks of one: lintian-clean, hardened, complete, its page readable.
 # tests/install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
+here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 [ -x "$tmp/prefix/bin/vandrel" ] || fail "bin/vandrel not installed"
-page="$tmp/prefix/share/man/man1/vandrel.1"
-[ -f "$page" ] || fail "share/man/man1/vandrel.1 not installed"
+page="$tmp/prefix/share/man/man1/vandrel.1.gz"
+[ -f "$page" ] || fail "share/man/man1/vandrel.1.gz not installed"
 
 # The installed binary is the applet: an unreachable display gets its own message.
 set +e
@@ -20,19 +23,54 @@ set -e
 [ "$status" -eq 1 ] && [ "$message" = "$tmp/prefix/bin/vandrel: can't open display :931" ] ||
     fail "installed binary answered '$message' with status $status"
 
-warnings=$( { man --warnings -l "$page" >/dev/null; groff -ww -man -z "$page"; } 2>&1)
+# The page: no warnings from man, groff or mandoc, a date mandoc reads, short source lines.
+zcat "$page" >"$tmp/vandrel.1"
+warnings=$( { man --warnings -l "$page" >/dev/null; groff -ww -man -z "$tmp/vandrel.1";
+              mandoc -Tlint "$tmp/vandrel.1"; } 2>&1)
 [ -z "$warnings" ] || fail "man page warnings: $warnings"
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES ACCURACY; do
-    grep -q "^\.SH \"\?$section\"\?$" "$page" || fail "man page lacks $section"
+long=$(awk 'length > 80 {print FNR}' "$tmp/vandrel.1")
+[ -z "$long" ] || fail "man page source lines over 80 characters: $long"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES DESKS ACCURACY; do
+    grep -q "^\.SH \"\?$section\"\?$" "$tmp/vandrel.1" || fail "man page lacks $section"
 done
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/package" >/dev/null
 deb=$(ls "$tmp"/package/*.deb)
-contents=$(dpkg-deb -c "$deb")
-grep -q '\./usr/bin/vandrel$' <<<"$contents" || fail "package lacks /usr/bin/vandrel"
-grep -q '\./usr/share/man/man1/vandrel\.1' <<<"$contents" || fail "package lacks the man page"
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for file in ./usr/bin/vandrel ./usr/share/man/man1/vandrel.1.gz \
+    ./usr/share/doc/vandrel/copyright ./usr/share/doc/vandrel/changelog.gz \
+    ./usr/share/doc/vandrel/README.md; do
+    grep -qx "$file" <<<"$contents" || fail "package lacks $file"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
+# Computed by dpkg-shlibdeps, so the C library is there, with its version.
+grep -qF 'libc6 (>= ' <<<"$depends" || fail "Depends lacks a versioned libc6: $depends"
 for library in libx11-6 libxext6 libxpm4; do
     grep -qw "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Suggests)" = "openbox | fluxbox | wmaker" ] || fail "Suggests"
+
+# lintian: every tag it gives must be one the allow list explains.
+lintian --pedantic -I --no-tag-display-limit "$deb" >"$tmp/lintian" 2>&1 || true
+tags=$(awk '/^[EWIPX]: vandrel/ {print $3}' "$tmp/lintian" | sort -u)
+allowed=$(awk '!/^#/ && NF {print $1}' "$here/lintian-allowed")
+for tag in $tags; do
+    grep -qx "$tag" <<<"$allowed" || fail "lintian: $(grep -- " $tag" "$tmp/lintian")"
+done
+
+# Extracted as dpkg would install it: hardened binary, a page man reads without a word.
+dpkg-deb -x "$deb" "$tmp/root"
+# Control-flow protection is compiled in, but the ELF property that hardening-check reads is
+# dropped by the linker because Debian 12's C start files lack it (so every binary of Debian 12
+# fails that line): the instrumentation is checked directly instead.
+bin="$tmp/root/usr/bin/vandrel"
+hardening-check --nocfprotection "$bin" >"$tmp/hardening" ||
+    fail "hardening-check: $(cat "$tmp/hardening")"
+landings=$(objdump -d "$bin" | grep -c endbr64 || true)
+[ "$landings" -gt 20 ] || fail "$landings endbr64 landing pads: built without -fcf-protection"
+warnings=$(man --warnings -l "$tmp/root/usr/share/man/man1/vandrel.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "installed page: $warnings"
+sections=$(readelf -S -W "$tmp/root/usr/bin/vandrel" | awk '{print $2}')
+! grep -qx -e '.comment' -e '.note' <<<"$sections" || fail "binary keeps .comment or .note"
 echo "installed and packaged $(basename "$deb"), Depends: $depends"
+echo "lintian: ${tags:-no tags}"
