@@ -12,19 +12,7 @@
 
 namespace {
 
-class Dock : public DockOnXvfb {
-  protected:
-    // Waits until the main window is viewable, as it is at once without a window manager.
-    void waitViewable(Window window) {
-        for (int i = 0; i < 200; i++) {
-            XWindowAttributes a;
-            XGetWindowAttributes(observer, window, &a);
-            if (a.map_state == IsViewable) return;
-            sleepSeconds(0.01);
-        }
-        FAIL() << "window never became viewable";
-    }
-};
+using Dock = DockOnXvfb;
 
 TEST_F(Dock, WindowsGeometryShapeAndEventMasks) {
     const Window windows[] = {dock.mainWindow, dock.iconWindow};
@@ -169,7 +157,7 @@ TEST_F(Dock, RefreshDrainsExposuresOfItsWindowsOnlyAndPaintsTheFace) {
         XSendEvent(observer, w, False, ExposureMask, &e);
     }
     XSync(observer, False);
-    waitViewable(dock.mainWindow);
+    EXPECT_TRUE(waitViewable(observer, dock.mainWindow, 10));
     XSync(dock.display, False);
 
     refreshWindows();
@@ -226,7 +214,13 @@ TEST_F(Dock, AnIconWindowDestroyedUnderItIsForgivenAndReplaced) {
     EXPECT_EQ(hints->flags, 90);
     EXPECT_EQ(hints->initial_state, WithdrawnState);
     XFree(hints);
-    waitViewable(dock.mainWindow);
+    // Mapped again once the new icon window has lived a moment: here no window manager holds it.
+    XWindowAttributes main;
+    XGetWindowAttributes(observer, dock.mainWindow, &main);
+    EXPECT_EQ(main.map_state, IsUnmapped);
+    for (int pass = 0; pass < 30; pass++) continueRedocking();
+    XSync(dock.display, False);
+    EXPECT_TRUE(waitViewable(observer, dock.mainWindow, 10));
 
     refreshWindows();
     XSync(dock.display, False);

@@ -79,27 +79,11 @@ class Storm : public testing::Test {
         ASSERT_NE(display, nullptr);
         main = findWindowByClass(display, "vandrel", 10);
         ASSERT_NE(main, None);
-        XWMHints *hints = XGetWMHints(display, main);
-        ASSERT_NE(hints, nullptr);
-        icon = hints->icon_window;
-        XFree(hints);
+        icon = iconWindowOf(display, main, 10);
+        ASSERT_NE(icon, None);
     }
     void TearDown() override {
         if (display) XCloseDisplay(display);
-    }
-
-    // The icon window that the hints name once it is not old, waiting up to seconds.
-    Window iconReplacing(Window old, double seconds) {
-        Window named = old;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (named == old && std::chrono::steady_clock::now() < deadline) {
-            sleepSeconds(0.02);
-            if (XWMHints *hints = XGetWMHints(display, main)) {
-                named = hints->icon_window;
-                XFree(hints);
-            }
-        }
-        return named;
     }
 
     Xvfb x;
@@ -123,7 +107,9 @@ TEST_F(Storm, TenThousandExposuresEachAreAbsorbed) {
     // worked through.
     XDestroyWindow(display, icon);
     XSync(display, False);
-    EXPECT_NE(iconReplacing(icon, 10), icon);
+    EXPECT_NE(iconWindowOf(display, main, 10, icon), None);
+    // Withdrawn while the new icon window settles, then shown again.
+    ASSERT_TRUE(waitViewable(display, main, 10));
 
     // Still drawing: paint over the window and watch the applet put its face back.
     GC gc = XCreateGC(display, main, 0, nullptr);

@@ -287,6 +287,30 @@ Window findWindowByClass(Display *display, const char *suffix, double seconds) {
     return w;
 }
 
+Window iconWindowOf(Display *display, Window main, double seconds, Window except) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        Window icon = None;
+        if (XWMHints *hints = main ? XGetWMHints(display, main) : nullptr) {
+            if (hints->flags & IconWindowHint) icon = hints->icon_window;
+            XFree(hints);
+        }
+        if ((icon != None && icon != except) || std::chrono::steady_clock::now() > deadline)
+            return icon == except ? None : icon;
+        sleepSeconds(0.02);
+    }
+}
+
+bool waitViewable(Display *display, Window window, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        sleepSeconds(0.02);
+    }
+}
+
 Face readFace(Display *display, Drawable drawable, int x, int y) {
     XImage *image = XGetImage(display, drawable, x, y, FACE_SIZE, FACE_SIZE, AllPlanes, ZPixmap);
     if (!image) throw std::runtime_error("XGetImage failed");

@@ -76,6 +76,14 @@ std::vector<std::string> frozenClockEnv(const Xvfb &x, const std::string &when);
 // The first window below root whose WM_CLASS name ends in suffix, waiting up to seconds.
 Window findWindowByClass(Display *display, const char *suffix, double seconds);
 
+// The icon window that main's hints name other than except, waiting up to seconds; None when
+// there is none by then. The applet sets its hints after its class, so a window found by class
+// may not have them yet.
+Window iconWindowOf(Display *display, Window main, double seconds = 0, Window except = None);
+
+// Whether window is viewable within seconds.
+bool waitViewable(Display *display, Window window, double seconds);
+
 // Reads a 64x64 area of a drawable and turns each pixel into its colour.
 Face readFace(Display *display, Drawable drawable, int x = 0, int y = 0);
 

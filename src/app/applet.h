@@ -16,8 +16,10 @@ std::int32_t parseSpotArgument(const char *text);
 bool ephemerisUpdateDue(int &updateCounter);
 constexpr int FIRST_UPDATE_COUNTER = 101;
 
-void handleEvent(const XEvent &event);
-// One pass without its closing sleep: events, frame, the due update, refresh.
+// Acts on one event; true when it asks for the windows to be repainted.
+bool handleEvent(const XEvent &event);
+// One pass without its closing sleep: events, the repaint they ask for, frame, the due update,
+// refresh.
 void runPass(int &updateCounter);
 [[noreturn]] void runMainLoop();
 

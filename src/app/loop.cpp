@@ -22,27 +22,32 @@ bool ephemerisUpdateDue(int &updateCounter) {
 }
 
 // The applet reads no keys: pointer crossings, like clicks, are taken from the queue and left
-// alone, so the keyboard stays with the window the user chose.
-void handleEvent(const XEvent &event) {
+// alone, so the keyboard stays with the window the user chose. Any client may send any event:
+// one that says a window was destroyed is believed only when the server made it.
+bool handleEvent(const XEvent &event) {
     switch (event.type) {
     case Expose:
-        refreshWindows();
-        break;
+        return true;
     case DestroyNotify:
-        if (event.xdestroywindow.window == dock.iconWindow) replaceIconWindow();
-        break;
+        if (!event.xany.send_event) windowDestroyed(event.xdestroywindow.window);
+        return false;
     default:
-        break;
+        return false;
     }
 }
 
 void runPass(int &updateCounter) {
     XEvent event;
+    bool exposed = false;
     // XPending first, so the pass never waits on the server.
     while (XPending(dock.display)) {
         XNextEvent(dock.display, &event);
-        handleEvent(event);
+        exposed = handleEvent(event) || exposed;
     }
+    // Exposures are answered once the queue is empty: one repaint for all of them, however many
+    // a client queued and whatever lies between them, still before this pass's frame.
+    if (exposed) refreshWindows();
+    continueRedocking();
     composeFrame();
     if (ephemerisUpdateDue(updateCounter)) updateEphemerisNow();
     refreshWindows();

@@ -8,10 +8,18 @@ void copySheetArea(int srcX, int srcY, int width, int height, int destX, int des
 
 namespace {
 
+// Each search of the queue starts at its head. Exposures of both windows are taken together, so
+// that a queue of them in any order is emptied at one event a search; a search for one window's
+// would step over every exposure of the other, again for each one it took.
+Bool isWindowExposure(Display *, XEvent *event, XPointer) {
+    return event->type == Expose &&
+           (event->xexpose.window == dock.iconWindow || event->xexpose.window == dock.mainWindow);
+}
+
 // Queued exposures are answered by this one full copy, so they are dropped first.
 void refreshWindow(Window window) {
     XEvent event;
-    while (XCheckTypedWindowEvent(dock.display, window, Expose, &event)) {
+    while (XCheckIfEvent(dock.display, &event, isWindowExposure, nullptr)) {
     }
     XCopyArea(dock.display, dock.masterSheet, window, dock.gc, 0, 0, dock.sheetAttributes.width,
               dock.sheetAttributes.height, 0, 0);

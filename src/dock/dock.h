@@ -33,16 +33,25 @@ const char *scanDisplayName(char *const *argv);
 void connectDisplay(int argc, char **argv);
 unsigned long lookupColor(const char *name);
 // Builds the sheet, both windows and their hints, maps the main window, and installs an X error
-// handler that lets pass only errors about a lost icon window (see replaceIconWindow); every
-// other error keeps Xlib's fatal default.
+// handler that lets pass errors about a lost icon window (see replaceIconWindow) and ends the
+// process with one line when the main window is gone; every other error keeps Xlib's fatal
+// default.
 void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
                       const unsigned char *maskBits, int maskWidth, int maskHeight,
                       const char *backColor, const char *labelColor, const char *windGustColor,
                       const char *dataColor, const char *stationTimeColor);
 
 // After the icon window was destroyed under us (a window manager that dies takes its dock with
-// it): a new one, named in the hints, and the main window mapped again to be docked anew.
+// it): a new one, named in the hints, and the main window withdrawn to be docked anew. It is
+// mapped again by continueRedocking.
 void replaceIconWindow();
+// Called on every pass: maps the withdrawn main window once its new icon window has lived a
+// moment and the window manager has given it back to the root, or after a few seconds' wait;
+// does nothing when no window waits.
+void continueRedocking();
+// A window reported destroyed by the server: the icon window is replaced; without the main
+// window the applet ends, with status 1 and a line on standard error.
+void windowDestroyed(Window window);
 
 void copySheetArea(int srcX, int srcY, int width, int height, int destX, int destY);
 void refreshWindows();

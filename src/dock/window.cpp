@@ -49,13 +49,55 @@ void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBO
 // that window are still on their way; those errors are expected and harmless.
 Window lostIconWindow = None;
 XErrorHandler xlibErrorHandler = nullptr;
+const char *programName = "vandrel";
+
+// Re-docking, in passes since the icon window was replaced. The new one must first outlive a
+// short settling time: whoever destroyed one may destroy the next at once, and a window manager
+// that finds a destroyed icon window in the hints of a map docks it anyway and keeps an empty
+// slot for it. Then the window manager must give the main window back to the root, which it
+// does within milliseconds when it does at all; the wait for that is bounded, with room for a
+// busy machine.
+constexpr int REDOCK_SETTLE_PASSES = 20;
+constexpr int REDOCK_WAIT_PASSES = 300;
+int redockPasses = 0; // 0 when the main window waits for nothing
+
+[[noreturn]] void mainWindowLost() {
+    std::fprintf(stderr, "%s: its window was destroyed by another X client\n", programName);
+    std::exit(1);
+}
 
 int tolerateLostIconWindow(Display *display, XErrorEvent *error) {
     if (error->resourceid == dock.iconWindow || error->resourceid == lostIconWindow) return 0;
+    // Copies and queries aimed at the main window fail only once it is gone.
+    bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (missing && error->resourceid == dock.mainWindow) mainWindowLost();
     return xlibErrorHandler(display, error);
 }
 
+Window parentOf(Window window) {
+    Window root, parent = None, *children = nullptr;
+    unsigned count;
+    XQueryTree(dock.display, window, &root, &parent, &children, &count);
+    if (children) XFree(children);
+    return parent;
+}
+
 } // namespace
+
+void continueRedocking() {
+    if (redockPasses == 0 || ++redockPasses <= REDOCK_SETTLE_PASSES) return;
+    // Mapped while a dock still holds it, the window would be shown in the dock's place and the
+    // window manager would see no map to dock it again.
+    if (parentOf(dock.mainWindow) != dock.rootWindow) {
+        if (redockPasses <= REDOCK_WAIT_PASSES) return;
+        // A window manager that docked it while its icon window was being destroyed may keep it
+        // for good: taken back to the root, it is mapped where the window manager sees it.
+        XReparentWindow(dock.display, dock.mainWindow, dock.rootWindow, dock.sizeHints.x,
+                        dock.sizeHints.y);
+    }
+    redockPasses = 0;
+    XMapWindow(dock.display, dock.mainWindow);
+}
 
 void replaceIconWindow() {
     lostIconWindow = dock.iconWindow;
@@ -69,9 +111,15 @@ void replaceIconWindow() {
     dock.wmHints.icon_window = dock.iconWindow;
     XSetWMHints(dock.display, dock.mainWindow, &dock.wmHints);
     // A window manager docks an applet when its main window is mapped, at its own start-up or
-    // through a map request; mapping again covers both the one running now and the next.
+    // through a map request; withdrawn and mapped again, it is docked by the one running now
+    // or by the next.
     XWithdrawWindow(dock.display, dock.mainWindow, dock.screen);
-    XMapWindow(dock.display, dock.mainWindow);
+    redockPasses = 1;
+}
+
+void windowDestroyed(Window window) {
+    if (window == dock.iconWindow) replaceIconWindow();
+    if (window == dock.mainWindow) mainWindowLost();
 }
 
 void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
@@ -140,6 +188,7 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
     XSetWMHints(dock.display, dock.mainWindow, &hints);
 
     XSetCommand(dock.display, dock.mainWindow, argv, argc);
+    programName = argv[0];
     XMapWindow(dock.display, dock.mainWindow);
     xlibErrorHandler = XSetErrorHandler(tolerateLostIconWindow);
 }
