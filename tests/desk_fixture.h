@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The applet on the desks that dock it: each window manager from its Debian package, on its own
+// Xvfb, with a home holding only the configuration in docs/desks/. A docked tile must sit in the
+// window manager's dock, alone, showing the exact face read back from the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "x_support.h"
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Where a tile's top-left corner may lie on the 640x480 screen.
+struct Area {
+    int left, top, right, bottom;
+};
+
+struct Desk {
+    const char *name;
+    const char *packages; // Debian's, that scripts/test installs
+    std::vector<std::string> command;
+    const char *config;      // folder of docs/desks/ copied into home, or null
+    const char *configAt;    // where in home it goes
+    bool configStartsApplet; // "starts": the configuration starts vandrel, not the test
+    const char *container;   // WM_CLASS name or class of the swallowing window; null: the WM's dock
+    Area place;
+    std::vector<std::string> companion; // started over the window manager, or empty
+};
+
+void PrintTo(const Desk &desk, std::ostream *out);
+std::string deskName(const testing::TestParamInfo<Desk> &info);
+
+const std::vector<Desk> &allDesks();
+std::vector<Desk> desksNamed(std::initializer_list<std::string> names);
+
+struct WindowInfo {
+    bool viewable = false;
+    int x = 0, y = 0;              // on the screen
+    bool onScreen = false;         // viewable, and some of it inside every ancestor and the screen
+    std::vector<Window> ancestors; // parent first, root last
+};
+
+WindowInfo inspect(Display *display, Window window);
+Window parentOf(Display *display, Window window);
+
+class Desks : public testing::TestWithParam<Desk> {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // What every program of the desk runs with: its display, the home, the wrapper first on PATH.
+    std::vector<std::string> deskEnv() const;
+    // Polls until the applet is docked as it should be; the last problem seen, or "".
+    std::string waitUntilDocked(double seconds);
+
+    TempDir home;
+    Xvfb x;
+    Child wm, companion, app; // app's output is captured when the test starts it
+    Display *display = nullptr;
+
+  private:
+    void writeAppletWrapper();
+    void startDesk();
+    void startCompanion();
+};

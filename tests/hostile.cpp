@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Another client on the applet's display, doing what any X client may: sending it made-up
+// events, destroying its windows, and asking the server what the applet holds.
+//
+//   vandrel_hostile synthetic KIND N   N events of KIND for the icon and main windows in turn:
+//                                      destroy, expose, configure, map, unmap, reparent, client
+//   vandrel_hostile destroy-icon N MS  destroys the applet's icon window N times, each time as
+//                                      soon as its hints name a new one, then waits MS ms
+//   vandrel_hostile destroy-main       destroys the main window
+//   vandrel_hostile count              prints "windows W pixmaps P gcs G" held by the applet
+//
+// DISPLAY names the display; the applet is the first top-level window whose class ends in
+// "vandrel". Exit status 2 when there is no such applet, 1 when a step times out.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr double WAIT_SECONDS = 30; // for the applet to name a new icon window
+
+Display *display;
+
+int ignoreErrors(Display *, XErrorEvent *) {
+    return 0; // a window destroyed twice, or gone before it is read: both are expected here
+}
+
+Window findApplet(Window window) {
+    XClassHint hint;
+    if (XGetClassHint(display, window, &hint)) {
+        std::string name = hint.res_name ? hint.res_name : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        if (name.size() >= 7 && name.compare(name.size() - 7, 7, "vandrel") == 0) return window;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return None;
+    Window found = None;
+    for (unsigned i = 0; i < count && found == None; i++) found = findApplet(children[i]);
+    if (children) XFree(children);
+    return found;
+}
+
+Window iconWindowOf(Window main) {
+    Window icon = None;
+    if (XWMHints *hints = XGetWMHints(display, main)) {
+        if (hints->flags & IconWindowHint) icon = hints->icon_window;
+        XFree(hints);
+    }
+    return icon;
+}
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void sendSynthetic(const char *kind, long count, Window main) {
+    Window icon = iconWindowOf(main);
+    Window root = DefaultRootWindow(display);
+    for (long i = 0; i < count; i++) {
+        Window target = i % 2 == 0 ? icon : main;
+        XEvent e = {};
+        e.xany.window = target;
+        long mask = StructureNotifyMask;
+        if (std::strcmp(kind, "destroy") == 0) {
+            e.type = DestroyNotify;
+            e.xdestroywindow.event = target;
+        } else if (std::strcmp(kind, "expose") == 0) {
+            e.type = Expose;
+            e.xexpose.width = e.xexpose.height = 64;
+            mask = ExposureMask;
+        } else if (std::strcmp(kind, "configure") == 0) {
+            e.type = ConfigureNotify;
+            e.xconfigure.event = target;
+            e.xconfigure.x = e.xconfigure.y = -5000;
+            e.xconfigure.width = e.xconfigure.height = 1;
+        } else if (std::strcmp(kind, "map") == 0) {
+            e.type = MapNotify;
+            e.xmap.event = target;
+        } else if (std::strcmp(kind, "unmap") == 0) {
+            e.type = UnmapNotify;
+            e.xunmap.event = target;
+        } else if (std::strcmp(kind, "reparent") == 0) {
+            e.type = ReparentNotify;
+            e.xreparent.event = target;
+            e.xreparent.parent = root;
+        } else if (std::strcmp(kind, "client") == 0) {
+            e.type = ClientMessage;
+            e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+            mask = NoEventMask; // delivered to the window's creator
+        } else {
+            std::fprintf(stderr, "unknown event kind %s\n", kind);
+            std::exit(2);
+        }
+        XSendEvent(display, target, False, mask, &e);
+    }
+    XSync(display, False);
+}
+
+int destroyIcon(long times, int gapMs, Window main) {
+    Window last = None;
+    for (long i = 0; i < times; i++) {
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(WAIT_SECONDS);
+        Window icon;
+        while ((icon = iconWindowOf(main)) == last || icon == None) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                std::fprintf(stderr, "destroy %ld: the applet named no new icon window\n", i + 1);
+                return 1;
+            }
+            sleepMs(1);
+        }
+        XDestroyWindow(display, icon);
+        XSync(display, False);
+        last = icon;
+        if (gapMs > 0) sleepMs(gapMs);
+    }
+    return 0;
+}
+
+int countResources(Window main) {
+    int clients = 0;
+    XResClient *list = nullptr;
+    if (!XResQueryClients(display, &clients, &list)) {
+        std::fputs("no X-Resource extension\n", stderr);
+        return 2;
+    }
+    XID base = None;
+    for (int i = 0; i < clients; i++)
+        if ((main & ~list[i].resource_mask) == list[i].resource_base) base = list[i].resource_base;
+    XFree(list);
+    int kinds = 0;
+    XResType *types = nullptr;
+    if (base == None || !XResQueryClientResources(display, base, &kinds, &types)) return 2;
+    unsigned windows = 0, pixmaps = 0, gcs = 0;
+    for (int i = 0; i < kinds; i++) {
+        char *name = XGetAtomName(display, types[i].resource_type);
+        if (std::strcmp(name, "WINDOW") == 0) windows = types[i].count;
+        if (std::strcmp(name, "PIXMAP") == 0) pixmaps = types[i].count;
+        if (std::strcmp(name, "GC") == 0) gcs = types[i].count;
+        XFree(name);
+    }
+    XFree(types);
+    std::printf("windows %u pixmaps %u gcs %u\n", windows, pixmaps, gcs);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fputs("usage: vandrel_hostile synthetic KIND N | destroy-icon N MS | destroy-main | "
+                   "count\n",
+                   stderr);
+        return 2;
+    }
+    display = XOpenDisplay(nullptr);
+    if (!display) return 2;
+    XSetErrorHandler(ignoreErrors);
+    Window main = findApplet(DefaultRootWindow(display));
+    if (main == None) {
+        std::fputs("no applet on the display\n", stderr);
+        return 2;
+    }
+    std::string command = argv[1];
+    int status = 0;
+    if (command == "synthetic" && argc == 4)
+        sendSynthetic(argv[2], std::atol(argv[3]), main);
+    else if (command == "destroy-icon" && argc == 4)
+        status = destroyIcon(std::atol(argv[2]), std::atoi(argv[3]), main);
+    else if (command == "destroy-main") {
+        XDestroyWindow(display, main);
+        XSync(display, False);
+    } else if (command == "count")
+        status = countResources(main);
+    else
+        status = 2;
+    XCloseDisplay(display);
+    return status;
+}

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Another client on the desk abuses the docked applet, as any X client may: it sends made-up
+// events and destroys the applet's windows (tests/hostile.cpp). The applet must keep exactly
+// its two windows on the server, stay docked once with the exact face, and end with one plain
+// line when its main window is taken.
+#include "desk_fixture.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Hostile : public Desks {
+  protected:
+    void SetUp() override {
+        Desks::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(waitUntilDocked(15), "");
+        held = heldResources();
+        ASSERT_EQ(held.rfind("windows 2 ", 0), 0u) << held;
+    }
+
+    // Runs the hostile client on this desk; fails the test when it does not succeed.
+    void hostile(std::vector<std::string> args) {
+        args.insert(args.begin(), VANDREL_HOSTILE);
+        Child client = spawn(args, {"DISPLAY=" + x.name});
+        int status = waitForExit(client, 60);
+        ASSERT_EQ(status, 0) << args[1] << ": " << readAll(client.err);
+    }
+
+    // "windows W pixmaps P gcs G": what the server holds for the applet.
+    std::string heldResources() {
+        Child client = spawn({VANDREL_HOSTILE, "count"}, {"DISPLAY=" + x.name});
+        EXPECT_EQ(waitForExit(client, 60), 0);
+        return readAll(client.out);
+    }
+
+    // Docked as at the start, holding what it held then.
+    void expectDockedAsBefore(const std::string &after) {
+        EXPECT_EQ(waitUntilDocked(30), "") << "after " << after;
+        EXPECT_EQ(heldResources(), held) << "after " << after;
+        EXPECT_EQ(waitForExit(app, 0), -1) << "the applet ended after " << after;
+    }
+
+    // The applet has answered the last destroy once its hints name a window that exists.
+    bool waitForLiveIconWindow(double seconds) {
+        for (int k = 0; k < seconds * 50; k++) {
+            Window icon = iconWindowOf(display, findWindowByClass(display, "vandrel", 0));
+            XWindowAttributes a;
+            if (icon != None && XGetWindowAttributes(display, icon, &a)) return true;
+            sleepSeconds(0.02);
+        }
+        return false;
+    }
+
+    std::string held;
+};
+
+TEST_P(Hostile, MadeUpEventsChangeNothing) {
+    for (const char *kind :
+         {"destroy", "expose", "configure", "map", "unmap", "reparent", "client"}) {
+        const Window icon = iconWindowOf(display, findWindowByClass(display, "vandrel", 0));
+        hostile({"synthetic", kind, "10000"});
+        // One real destroy behind them: once the applet has answered it, it has taken every
+        // event before it.
+        hostile({"destroy-icon", "1", "0"});
+        EXPECT_NE(iconWindowOf(display, findWindowByClass(display, "vandrel", 0), 30, icon), None);
+        expectDockedAsBefore(std::string("10000 made-up ") + kind + " events");
+        if (HasFailure()) return;
+    }
+}
+
+TEST_P(Hostile, RealDestroysAtAnySpacingLeaveItDockedOnce) {
+    const struct {
+        int destroys, gapMs;
+        bool windowManagerPaused; // the window manager stopped while they happen: a busy machine
+    } cases[] = {{1, 0, false},   {2, 0, false}, {5, 0, false}, {50, 0, false}, {5, 20, false},
+                 {3, 300, false}, {1, 0, true},  {2, 0, true},  {5, 20, true}};
+    for (const auto &c : cases) {
+        if (c.windowManagerPaused) kill(wm.pid, SIGSTOP);
+        hostile({"destroy-icon", std::to_string(c.destroys), std::to_string(c.gapMs)});
+        if (c.windowManagerPaused) {
+            ASSERT_TRUE(waitForLiveIconWindow(30)) << "the applet did not replace its icon window";
+            kill(wm.pid, SIGCONT);
+        }
+        expectDockedAsBefore(std::to_string(c.destroys) + " destroys " + std::to_string(c.gapMs) +
+                             " ms apart" +
+                             (c.windowManagerPaused ? ", the window manager paused" : ""));
+        if (HasFailure()) return;
+    }
+}
+
+TEST_P(Hostile, ADestroyedMainWindowEndsItWithOneLine) {
+    hostile({"destroy-main"});
+    int status = waitForExit(app, 30);
+    ASSERT_NE(status, -1) << "still running without its window";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_EQ(readAll(app.err), "vandrel: its window was destroyed by another X client\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, Hostile, testing::ValuesIn(desksNamed({"Openbox", "Fluxbox"})),
+                         deskName);
+
+} // namespace
