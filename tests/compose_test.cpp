@@ -90,6 +90,43 @@ TEST_F(Compose, APassAnswersInputEventsWithNothing) {
     EXPECT_EQ(XPending(dock.display), 0);
 }
 
+// Exposures of both windows in any order, among made-up events of every kind a client may send
+// (a destroy naming the icon window among them): one repaint for all, and nothing else changes.
+TEST_F(Compose, AFloodOfExposuresAndMadeUpEventsIsOneRepaint) {
+    computeEphemeris(36525.0);
+    spotLongitude = 150;
+    XSync(dock.display, False);
+    XEvent drained;
+    while (XPending(dock.display)) XNextEvent(dock.display, &drained);
+    const Window icon = dock.iconWindow;
+    const int madeUp[] = {DestroyNotify, ConfigureNotify, MapNotify, UnmapNotify, ReparentNotify,
+                          ClientMessage};
+    for (int i = 0; i < 10000; i++) {
+        XEvent e = {};
+        e.xexpose.type = Expose;
+        e.xexpose.window = i % 3 ? dock.mainWindow : icon;
+        XPutBackEvent(dock.display, &e);
+        if (i % 7) continue;
+        e = {};
+        e.type = madeUp[i % 6];
+        e.xany.send_event = True;
+        e.xany.window = icon;
+        e.xdestroywindow.window = i % 2 ? icon : dock.mainWindow;
+        XPutBackEvent(dock.display, &e);
+    }
+    int counter = 0;
+    unsigned long first = NextRequest(dock.display);
+    runPass(counter);
+    // The pass's 17 requests and one copy to each window for all the exposures.
+    EXPECT_EQ(NextRequest(dock.display) - first, 19u);
+    EXPECT_EQ(XPending(dock.display), 0);
+    EXPECT_EQ(dock.iconWindow, icon);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(observer, dock.mainWindow, &a));
+    EXPECT_EQ(a.map_state, IsViewable);
+    EXPECT_EQ(firstPanelDifference(readFace(observer, dock.mainWindow), MILLENNIUM_150), "");
+}
+
 TEST_F(Compose, MillenniumNoonWithTheSpotOnTheFarSide) {
     computeEphemeris(36525.0);
     spotLongitude = 60;
