@@ -2,6 +2,7 @@
 // The applet as a process on a private Xvfb: its messages, exit statuses and event answers.
 #include <gtest/gtest.h>
 
+#include "face_model.h"
 #include "x_support.h"
 
 #include <sys/wait.h>
@@ -50,7 +51,9 @@ class RunningApplet : public testing::Test {
   protected:
     void SetUp() override {
         x = startXvfb();
-        app = spawn({builtVandrel(), "80"}, {"DISPLAY=" + x.name});
+        // A frozen clock, so that the face cannot tick between two looks.
+        ASSERT_FALSE(fakeTimeLibrary().empty());
+        app = spawn({builtVandrel(), "150"}, frozenClockEnv(x, MILLENNIUM_NOON));
         display = XOpenDisplay(x.name.c_str());
         ASSERT_NE(display, nullptr);
         window = findWindowByClass(display, "vandrel", 10);
@@ -105,12 +108,13 @@ TEST_F(RunningApplet, PointerCrossingLeavesTheFocusAlone) {
 TEST_F(RunningApplet, ClicksAndKeysChangeNothing) {
     xdotool({"mousemove", "30", "30"});
     focusElsewhere();
-    Face before = readFace(display, window, 1, 1);
+    const Face want = millenniumFace();
+    ASSERT_EQ(faceWithin(display, window, want, 10), "");
     xdotool({"click", "1"});
     xdotool({"click", "3"});
     xdotool({"mousemove_relative", "5", "5"});
     expectFocus(elsewhere, RevertToNone);
-    EXPECT_EQ(firstPanelDifference(readFace(display, window, 1, 1), before), "");
+    EXPECT_EQ(firstPanelDifference(readFace(display, window), want), "");
     EXPECT_EQ(waitForExit(app, 0), -1) << "the applet stopped";
 }
 

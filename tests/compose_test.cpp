@@ -99,8 +99,8 @@ TEST_F(Compose, AFloodOfExposuresAndMadeUpEventsIsOneRepaint) {
     XEvent drained;
     while (XPending(dock.display)) XNextEvent(dock.display, &drained);
     const Window icon = dock.iconWindow;
-    const int madeUp[] = {DestroyNotify, ConfigureNotify, MapNotify, UnmapNotify, ReparentNotify,
-                          ClientMessage};
+    const int madeUp[] = {DestroyNotify, ConfigureNotify, MapNotify,
+                          UnmapNotify,   ReparentNotify,  ClientMessage};
     for (int i = 0; i < 10000; i++) {
         XEvent e = {};
         e.xexpose.type = Expose;

@@ -20,17 +20,7 @@ std::string showsWithin(const std::string &when, const std::string &spot, const 
     Display *display = XOpenDisplay(x.name.c_str());
     if (!display) return "cannot connect to " + x.name;
     Window window = findWindowByClass(display, "vandrel", 10);
-    std::string difference = "no window";
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (window != None && std::chrono::steady_clock::now() < deadline) {
-        XWindowAttributes a;
-        XGetWindowAttributes(display, window, &a);
-        if (a.map_state == IsViewable) {
-            difference = firstPanelDifference(readFace(display, window), want);
-            if (difference.empty()) break;
-        }
-        sleepSeconds(0.05);
-    }
+    std::string difference = window ? faceWithin(display, window, want, 10) : "no window";
     if (waitForExit(app, 0) != -1) difference += " (the applet exited)";
     XCloseDisplay(display);
     return difference;

@@ -116,13 +116,7 @@ TEST_F(Storm, TenThousandExposuresEachAreAbsorbed) {
     XFillRectangle(display, main, gc, 0, 0, 64, 64);
     XFreeGC(display, gc);
     XSync(display, False);
-    std::string difference = "never repainted";
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!difference.empty() && std::chrono::steady_clock::now() < deadline) {
-        sleepSeconds(0.02);
-        difference = firstPanelDifference(readFace(display, main), want);
-    }
-    EXPECT_EQ(difference, "");
+    EXPECT_EQ(faceWithin(display, main, want, 10), "");
     EXPECT_EQ(waitForExit(app, 0), -1) << "the applet stopped";
 }
 

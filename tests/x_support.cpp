@@ -311,6 +311,20 @@ bool waitViewable(Display *display, Window window, double seconds) {
     }
 }
 
+std::string faceWithin(Display *display, Window window, const Face &want, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string difference = "never shown";
+    for (;;) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable) {
+            difference = firstPanelDifference(readFace(display, window), want);
+            if (difference.empty()) return difference;
+        }
+        if (std::chrono::steady_clock::now() > deadline) return difference;
+        sleepSeconds(0.02);
+    }
+}
+
 Face readFace(Display *display, Drawable drawable, int x, int y) {
     XImage *image = XGetImage(display, drawable, x, y, FACE_SIZE, FACE_SIZE, AllPlanes, ZPixmap);
     if (!image) throw std::runtime_error("XGetImage failed");
