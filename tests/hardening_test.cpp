@@ -134,14 +134,13 @@ TEST_F(Storm, LosingTheServerEndsTheProcessWithAnError) {
     EXPECT_LT(seconds, 2.0);
 }
 
-// Xlib's sequence guard allocates and frees a few small blocks every 65,536 requests; under
-// AddressSanitizer the freed blocks sit in quarantine and fresh ones take new pages. A leak of
-// even two bytes a pass would still show, at more than 100 KiB.
-#ifdef __SANITIZE_ADDRESS__
+// What may grow without any leak: the kernel faults in a page of code, data or stack that the
+// warm-up did not touch (the rarer paths, such as Xlib's sequence guard that allocates and frees
+// a few small blocks every 65,536 requests), the allocator extends its heap by a page or two, and
+// under AddressSanitizer freed blocks sit in quarantine while fresh ones take new pages. 64 KiB
+// covers all of it; a leak of two bytes a pass over the 55,000 measured passes is 107 KiB, and
+// one small allocation a pass is more than 1.7 MiB.
 constexpr long SOAK_GROWTH_KIB = 64;
-#else
-constexpr long SOAK_GROWTH_KIB = 0;
-#endif
 
 class Soak : public DockOnXvfb {};
 
