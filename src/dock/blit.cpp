@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dock/dock.h"
 
-void copySheetArea(int srcX, int srcY, int width, int height, int destX, int destY) {
-    XCopyArea(dock.display, dock.masterSheet, dock.masterSheet, dock.gc, srcX, srcY, width, height,
-              destX, destY);
-}
-
 namespace {
 
 // Each search of the queue starts at its head. Exposures of both windows are taken together, so

@@ -53,5 +53,9 @@ void continueRedocking();
 // window the applet ends, with status 1 and a line on standard error.
 void windowDestroyed(Window window);
 
-void copySheetArea(int srcX, int srcY, int width, int height, int destX, int destY);
+// Defined here so that a frame's run of copies is one loop of requests with no call between.
+inline void copySheetArea(int srcX, int srcY, int width, int height, int destX, int destY) {
+    XCopyArea(dock.display, dock.masterSheet, dock.masterSheet, dock.gc, srcX, srcY, width, height,
+              destX, destY);
+}
 void refreshWindows();
