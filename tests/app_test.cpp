@@ -24,6 +24,35 @@ TEST(Applet, WithoutArgumentPrintsUsageAndFails) {
     EXPECT_EQ(readAll(app.err), "");
 }
 
+// Help and version answer with no display at all, wherever the display option stands.
+TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
+    const std::string help = std::string(USAGE) +
+                             "  -display NAME  the X display to use, anywhere on the line\n"
+                             "  -h, --help     print this help and exit\n"
+                             "  --version      print the version and exit\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"-h"}, help},
+        {{"--help"}, help},
+        {{"-display", ":917", "--help"}, help},
+        {{"--help", "80"}, help},
+        {{"--version"}, "vandrel " VANDREL_VERSION "\n"},
+        {{"-display", ":917", "--version"}, "vandrel " VANDREL_VERSION "\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv = {builtVandrel()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Child app = spawn(argv, {"DISPLAY=:916"});
+        int status = waitForExit(app, 10);
+        ASSERT_NE(status, -1) << c.args[0];
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.args[0];
+        EXPECT_EQ(readAll(app.out), c.out) << c.args[0];
+        EXPECT_EQ(readAll(app.err), "") << c.args[0];
+    }
+}
+
 TEST(Applet, UnreachableDisplayIsFatalBeforeTheArgumentTest) {
     const struct {
         std::vector<std::string> args;

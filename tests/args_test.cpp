@@ -67,6 +67,40 @@ TEST(SpotArgument, ReadsLikeAtoiAndClampsToThirtyTwoBits) {
         EXPECT_EQ(parseSpotArgument(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(SpotArgument, IsTheFirstThatIsNeitherTheDisplayOptionNorItsName) {
+    const struct {
+        std::vector<const char *> args; // after the program name
+        const char *spot;               // null: none
+    } cases[] = {
+        {{}, nullptr},
+        {{"80"}, "80"},
+        {{"80", "90"}, "80"},
+        {{"-display", ":0", "80"}, "80"},
+        {{"80", "-display", ":0"}, "80"},
+        {{"-display", "A", "-display", "B", "80"}, "80"},
+        {{"-display", ":0"}, nullptr},
+        {{"-display"}, nullptr},
+        {{"-display", "-display", "B"}, nullptr},
+        {{"-display", ":0", "abc", "80"}, "abc"},
+        {{"-display", ":0", "--help"}, "--help"},
+        {{"-h", "80"}, "-h"},
+        {{"-Display", "A"}, "-Display"},
+        {{"", "80"}, ""},
+    };
+    for (const auto &c : cases) {
+        std::vector<char *> argv = {const_cast<char *>("vandrel")};
+        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
+        argv.push_back(nullptr);
+        const char *got = findSpotArgument(argv.data());
+        if (c.spot == nullptr)
+            EXPECT_EQ(got, nullptr) << "with " << c.args.size() << " arguments";
+        else
+            EXPECT_STREQ(got, c.spot);
+    }
+    char *const programNameOnly[] = {const_cast<char *>("-display"), nullptr};
+    EXPECT_EQ(findSpotArgument(programNameOnly), nullptr);
+}
+
 TEST(UpdateCadence, FirstPassThenEvery102nd) {
     int counter = FIRST_UPDATE_COUNTER;
     std::vector<int> updates;

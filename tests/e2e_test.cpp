@@ -7,16 +7,21 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char NEW_YEAR_2024[] = "2024-01-01 00:00:00";
 
-// The applet's window as it settles: polled until it shows want, or for a few seconds.
-std::string showsWithin(const std::string &when, const std::string &spot, const Face &want) {
+// The applet's window as it settles: polled until it shows want, or for a few seconds. An
+// argument "NAME" stands for the display's name.
+std::string showsWithin(const std::string &when, std::vector<std::string> args, const Face &want) {
     if (fakeTimeLibrary().empty()) return "libfaketime is not installed";
     Xvfb x = startXvfb();
-    Child app = spawn({builtVandrel(), spot}, frozenClockEnv(x, when));
+    for (std::string &a : args)
+        if (a == "NAME") a = x.name;
+    args.insert(args.begin(), builtVandrel());
+    Child app = spawn(args, frozenClockEnv(x, when));
     Display *display = XOpenDisplay(x.name.c_str());
     if (!display) return "cannot connect to " + x.name;
     Window window = findWindowByClass(display, "vandrel", 10);
@@ -27,14 +32,23 @@ std::string showsWithin(const std::string &when, const std::string &spot, const 
 }
 
 TEST(EndToEnd, MillenniumNoonSpot150) {
-    EXPECT_EQ(showsWithin(MILLENNIUM_NOON, "150", millenniumFace()), "");
+    EXPECT_EQ(showsWithin(MILLENNIUM_NOON, {"150"}, millenniumFace()), "");
 }
 
 TEST(EndToEnd, SpotArgumentsOneTurnApartShowTheSameFace) {
     // 80 degrees against a central meridian of 115.4: 35.4 degrees, xi = 5, column 32.
     const Face want = composedFace(32, {}, "4.48114");
     for (const char *spot : {"80", "440", "-280"})
-        EXPECT_EQ(showsWithin(NEW_YEAR_2024, spot, want), "") << "spot " << spot;
+        EXPECT_EQ(showsWithin(NEW_YEAR_2024, {spot}, want), "") << "spot " << spot;
+}
+
+// The display option may come first, as X users type it; later arguments are ignored.
+TEST(EndToEnd, TheSpotIsReadWhereverTheDisplayOptionStands) {
+    const Face want = composedFace(32, {}, "4.48114");
+    const std::vector<std::string> lines[] = {
+        {"-display", "NAME", "80"}, {"80", "-display", "NAME"}, {"-display", "NAME", "80", "150"}};
+    for (const auto &args : lines)
+        EXPECT_EQ(showsWithin(NEW_YEAR_2024, args, want), "") << args[0] << " " << args[1];
 }
 
 } // namespace

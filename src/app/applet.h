@@ -11,6 +11,9 @@ extern char satelliteLetters[4];   // labels of satellites I to IV
 
 // atoi's reading of a number, clamped to the 32-bit range instead of overflowing.
 std::int32_t parseSpotArgument(const char *text);
+// The argument that gives the spot: the first one that is neither "-display" nor the name
+// after one, wherever the option stands; null when there is none.
+const char *findSpotArgument(char *const *argv);
 
 // True on the passes that recompute the ephemeris: the first, then every 102nd.
 bool ephemerisUpdateDue(int &updateCounter);

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 
 std::int32_t spotLongitude;
 char satelliteLetters[4];
@@ -20,4 +21,13 @@ std::int32_t parseSpotArgument(const char *text) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<std::int32_t>(value);
+}
+
+const char *findSpotArgument(char *const *argv) {
+    for (int i = 1; argv[i] != nullptr; i++) {
+        bool isOption = std::strcmp(argv[i], "-display") == 0;
+        bool isName = i > 1 && std::strcmp(argv[i - 1], "-display") == 0;
+        if (!isOption && !isName) return argv[i];
+    }
+    return nullptr;
 }

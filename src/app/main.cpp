@@ -17,18 +17,35 @@ const char *const DATA_COLOR = "#ffbf50";
 const char *const STATION_TIME_COLOR = "#c5a6ff";
 
 const char *const USAGE = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)";
+const char *const OPTIONS = "  -display NAME  the X display to use, anywhere on the line\n"
+                            "  -h, --help     print this help and exit\n"
+                            "  --version      print the version and exit";
+
+bool is(const char *argument, const char *option) {
+    return argument != nullptr && std::strcmp(argument, option) == 0;
+}
 
 } // namespace
 
 int main(int argc, char **argv) {
+    // Answered before any display is opened, so that they work anywhere.
+    const char *spot = findSpotArgument(argv);
+    if (is(spot, "-h") || is(spot, "--help")) {
+        std::printf("%s\n%s\n", USAGE, OPTIONS);
+        return 0;
+    }
+    if (is(spot, "--version")) {
+        std::puts("vandrel " VANDREL_VERSION);
+        return 0;
+    }
     connectDisplay(argc, argv);
     createDockWindow(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, BACK_COLOR,
                      LABEL_COLOR, WIND_GUST_COLOR, DATA_COLOR, STATION_TIME_COLOR);
-    if (argc <= 1) {
+    if (spot == nullptr) {
         std::puts(USAGE);
         return 1;
     }
-    spotLongitude = parseSpotArgument(argv[1]);
+    spotLongitude = parseSpotArgument(spot);
     std::memcpy(satelliteLetters, "IEGC", sizeof satelliteLetters);
     updateEphemerisNow();
     runMainLoop();
