@@ -21,6 +21,10 @@ class Hostile : public Desks {
         ASSERT_EQ(waitUntilDocked(15), "");
         held = heldResources();
         ASSERT_EQ(held.rfind("windows 2 ", 0), 0u) << held;
+        // Kept for the applet's life; looked up once, since the window manager moves it between
+        // its frames and the root while it re-docks.
+        main = findWindowByClass(display, "vandrel", 15);
+        ASSERT_NE(main, None);
     }
 
     // Runs the hostile client on this desk; fails the test when it does not succeed.
@@ -48,7 +52,7 @@ class Hostile : public Desks {
     // The applet has answered the last destroy once its hints name a window that exists.
     bool waitForLiveIconWindow(double seconds) {
         for (int k = 0; k < seconds * 50; k++) {
-            Window icon = iconWindowOf(display, findWindowByClass(display, "vandrel", 0));
+            Window icon = iconWindowOf(display, main);
             XWindowAttributes a;
             if (icon != None && XGetWindowAttributes(display, icon, &a)) return true;
             sleepSeconds(0.02);
@@ -57,17 +61,18 @@ class Hostile : public Desks {
     }
 
     std::string held;
+    Window main = None;
 };
 
 TEST_P(Hostile, MadeUpEventsChangeNothing) {
     for (const char *kind :
          {"destroy", "expose", "configure", "map", "unmap", "reparent", "client"}) {
-        const Window icon = iconWindowOf(display, findWindowByClass(display, "vandrel", 0));
+        const Window icon = iconWindowOf(display, main);
         hostile({"synthetic", kind, "10000"});
         // One real destroy behind them: once the applet has answered it, it has taken every
         // event before it.
         hostile({"destroy-icon", "1", "0"});
-        EXPECT_NE(iconWindowOf(display, findWindowByClass(display, "vandrel", 0), 30, icon), None);
+        EXPECT_NE(iconWindowOf(display, main, 30, icon), None);
         expectDockedAsBefore(std::string("10000 made-up ") + kind + " events");
         if (HasFailure()) return;
     }
