@@ -10,10 +10,21 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Into a prefix that holds a folder of its own before: uninstalling takes away what the install
+# made, that folder stays.
+mkdir -p "$tmp/prefix/share/man/man1"
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 [ -x "$tmp/prefix/bin/vandrel" ] || fail "bin/vandrel not installed"
 page="$tmp/prefix/share/man/man1/vandrel.1.gz"
 [ -f "$page" ] || fail "share/man/man1/vandrel.1.gz not installed"
+desktop="$tmp/prefix/share/applications/vandrel.desktop"
+metainfo="$tmp/prefix/share/metainfo/org.vandrel.vandrel.metainfo.xml"
+icon="$tmp/prefix/share/icons/hicolor/64x64/apps/vandrel.png"
+for file in "$desktop" "$metainfo" "$icon"; do [ -f "$file" ] || fail "$file not installed"; done
+said=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$said" ] || fail "desktop-file-validate: $said"
+said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) &&
+    [ "$said" = "✔ Validation was successful." ] || fail "appstreamcli: $said"
+[ "$(file -b "$icon" | cut -d, -f1-2)" = "PNG image data, 64 x 64" ] || fail "icon: $(file -b "$icon")"
 
 # The installed binary is the applet: an unreachable display gets its own message.
 set +e
@@ -34,12 +45,18 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES DESKS AC
     grep -q "^\.SH \"\?$section\"\?$" "$tmp/vandrel.1" || fail "man page lacks $section"
 done
 
+cmake --build "$build" --target uninstall >/dev/null
+left=$(cd "$tmp/prefix" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./share ./share/man ./share/man/man1 " ] || fail "left after uninstalling: $left"
+
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/package" >/dev/null
 deb=$(ls "$tmp"/package/*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in ./usr/bin/vandrel ./usr/share/man/man1/vandrel.1.gz \
     ./usr/share/doc/vandrel/copyright ./usr/share/doc/vandrel/changelog.gz \
-    ./usr/share/doc/vandrel/README.md; do
+    ./usr/share/doc/vandrel/README.md ./usr/share/applications/vandrel.desktop \
+    ./usr/share/metainfo/org.vandrel.vandrel.metainfo.xml \
+    ./usr/share/icons/hicolor/64x64/apps/vandrel.png; do
     grep -qx "$file" <<<"$contents" || fail "package lacks $file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)

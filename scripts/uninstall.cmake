@@ -1,0 +1,28 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Removes what the last install put in place: the files it lists in install_manifest.txt, then
+# the folders it created, deepest first, where they are empty.
+# cmake -DBUILD_DIR=build -P scripts/uninstall.cmake   (the build's "uninstall" target)
+if(NOT EXISTS "${BUILD_DIR}/install_manifest.txt")
+  message(FATAL_ERROR "nothing to uninstall: ${BUILD_DIR}/install_manifest.txt is missing")
+endif()
+file(STRINGS "${BUILD_DIR}/install_manifest.txt" files)
+foreach(file ${files})
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+endforeach()
+if(EXISTS "${BUILD_DIR}/install_dirs.txt")
+  file(STRINGS "${BUILD_DIR}/install_dirs.txt" dirs)
+  # Longest first: a folder comes before the folders that hold it.
+  list(SORT dirs ORDER DESCENDING)
+  foreach(dir ${dirs})
+    file(GLOB left "${dir}/*" "${dir}/.*")
+    if(IS_DIRECTORY "${dir}" AND NOT left)
+      message(STATUS "Removing ${dir}/")
+      file(REMOVE_RECURSE "${dir}")
+    endif()
+  endforeach()
+  file(REMOVE "${BUILD_DIR}/install_dirs.txt")
+endif()
+file(REMOVE "${BUILD_DIR}/install_manifest.txt")
