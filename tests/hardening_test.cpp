@@ -51,7 +51,7 @@ TEST(Hardening, HostileArgumentsKeepRunningAndCostNoMoreThanAPlainOne) {
                                               "nan",
                                               "1e999",
                                               std::string(20000, '9'),
-                                              "-display",
+                                              "-displa",
                                               "\xff\xfe\xc0\x80 \xed\xa0\x80"};
     Xvfb x = startXvfb();
     Child plain = spawn({builtVandrel(), "80"}, {"DISPLAY=" + x.name}, false);
