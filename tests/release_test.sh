@@ -31,7 +31,7 @@ tops=$(tar -tzf "$tarball" | cut -d/ -f1 | sort -u)
 tar -xzf "$tarball" -C "$tmp"
 tree="$tmp/vandrel-$version"
 cmake -S "$tree" -B "$tmp/build" -DVANDREL_TESTS=ON >"$tmp/log" 2>&1 || fail "configure: $(tail "$tmp/log")"
-cmake --build "$tmp/build" -j"$(nproc)" --target vandrel ephemeris_test args_test >"$tmp/log" 2>&1 ||
+cmake --build "$tmp/build" -j"$(nproc)" --target vandrel compressed_docs ephemeris_test args_test >"$tmp/log" 2>&1 ||
     fail "build: $(tail "$tmp/log")"
 (cd "$tmp/build" && ctest -R '^(DisplayName|SpotArgument|UpdateCadence|TimeBase|ReduceAngle|Ephemeris)' \
     --no-tests=error >"$tmp/log" 2>&1) || fail "tests: $(tail "$tmp/log")"

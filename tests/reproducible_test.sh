@@ -8,7 +8,7 @@ set -euo pipefail
 source=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-export SOURCE_DATE_EPOCH=1796904000 # 2026-12-10 12:00 UTC, the release's changelog date
+export SOURCE_DATE_EPOCH=1796990400 # 2026-12-11 12:00 UTC, the release's changelog date
 
 for place in one/vandrel two/elsewhere/vandrel-src; do
     mkdir -p "$tmp/$place"
