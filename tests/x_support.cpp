@@ -108,9 +108,9 @@ Xvfb startXvfb(const std::string &screen, const std::vector<std::string> &option
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     Xvfb x;
-    std::vector<std::string> argv = {
-        "Xvfb",   "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-        "-noreset"};
+    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                     "-screen",   "0",          screen,
+                                     "-nolisten", "tcp",        "-noreset"};
     argv.insert(argv.end(), options.begin(), options.end());
     x.server = spawn(argv, {}, false, fds[1]);
     close(fds[1]);
