@@ -10,11 +10,28 @@
 
 namespace {
 
+struct Picked {
+    std::vector<const char *> args; // after the program name
+    const char *argument;           // the one picked from them, or null
+};
+
+// Each line, after the program name, against what a reading of the command line picks from it.
+void expectPicks(const char *(*pick)(char *const *), const std::vector<Picked> &cases) {
+    for (const auto &c : cases) {
+        std::vector<char *> argv = {const_cast<char *>("vandrel")};
+        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
+        argv.push_back(nullptr);
+        const char *got = pick(argv.data());
+        if (c.argument == nullptr)
+            EXPECT_EQ(got, nullptr) << "with " << c.args.size() << " arguments";
+        else
+            EXPECT_STREQ(got, c.argument);
+    }
+}
+
 TEST(DisplayName, LastDisplayArgumentWins) {
-    const struct {
-        std::vector<const char *> args; // after the program name
-        const char *name;               // null: the default display
-    } cases[] = {
+    const std::vector<Picked> cases = {
+        // null: the default display
         {{}, nullptr},
         {{"80"}, nullptr},
         {{"-display", "A", "80"}, "A"},
@@ -25,16 +42,7 @@ TEST(DisplayName, LastDisplayArgumentWins) {
         {{"-display", "-display", "B"}, "B"},
         {{"-Display", "A"}, nullptr},
     };
-    for (const auto &c : cases) {
-        std::vector<char *> argv = {const_cast<char *>("vandrel")};
-        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
-        argv.push_back(nullptr);
-        const char *got = scanDisplayName(argv.data());
-        if (c.name == nullptr)
-            EXPECT_EQ(got, nullptr) << "with " << c.args.size() << " arguments";
-        else
-            EXPECT_STREQ(got, c.name);
-    }
+    expectPicks(scanDisplayName, cases);
     // The program name itself is never taken for the option.
     char *const named[] = {const_cast<char *>("-display"), const_cast<char *>("A"), nullptr};
     EXPECT_EQ(scanDisplayName(named), nullptr);
@@ -68,10 +76,8 @@ TEST(SpotArgument, ReadsLikeAtoiAndClampsToThirtyTwoBits) {
 }
 
 TEST(SpotArgument, IsTheFirstThatIsNeitherTheDisplayOptionNorItsName) {
-    const struct {
-        std::vector<const char *> args; // after the program name
-        const char *spot;               // null: none
-    } cases[] = {
+    const std::vector<Picked> cases = {
+        // null: none
         {{}, nullptr},
         {{"80"}, "80"},
         {{"80", "90"}, "80"},
@@ -87,16 +93,7 @@ TEST(SpotArgument, IsTheFirstThatIsNeitherTheDisplayOptionNorItsName) {
         {{"-Display", "A"}, "-Display"},
         {{"", "80"}, ""},
     };
-    for (const auto &c : cases) {
-        std::vector<char *> argv = {const_cast<char *>("vandrel")};
-        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
-        argv.push_back(nullptr);
-        const char *got = findSpotArgument(argv.data());
-        if (c.spot == nullptr)
-            EXPECT_EQ(got, nullptr) << "with " << c.args.size() << " arguments";
-        else
-            EXPECT_STREQ(got, c.spot);
-    }
+    expectPicks(findSpotArgument, cases);
     char *const programNameOnly[] = {const_cast<char *>("-display"), nullptr};
     EXPECT_EQ(findSpotArgument(programNameOnly), nullptr);
 }
