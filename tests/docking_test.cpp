@@ -4,8 +4,11 @@
 
 #include "x_support.h"
 
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,38 @@ TEST(Docking, RunScriptWithoutDisplayWritesTheDockTile) {
     EXPECT_NE(out.find(png), std::string::npos) << out;
     ASSERT_GT(std::filesystem::file_size(png), 0u);
     EXPECT_EQ(firstPanelDifference(readPngFace(png), MILLENNIUM_150), "");
+}
+
+// A picture of anything but a docked tile would tell the user it works when it does not: an
+// applet that ends, a window under its name that Openbox frames as an ordinary one, or a main
+// window shown bare over its icon window, is a failure that says why and leaves no picture.
+TEST(Docking, PreviewOfATileThatNeverDocksFailsWithoutAPicture) {
+    const struct {
+        std::vector<std::string> applet; // program, then its arguments
+        const char *said;
+    } cases[] = {
+        {{"/bin/sh", "-c", "exit 1"}, "it ended before it was docked"},
+        {{"xlogo", "-name", "vandrel"}, "it was not docked in Openbox"},
+        {{VANDREL_HOSTILE, "bare-tile"}, "it was not docked in Openbox"},
+    };
+    for (const auto &c : cases) {
+        Xvfb x = startXvfb("320x240x24");
+        TempDir dir;
+        std::string png = dir.path + "/tile.png";
+        std::vector<std::string> argv = {
+            "bash", std::string(VANDREL_SOURCE_DIR) + "/scripts/dock-preview", c.applet[0], png};
+        argv.insert(argv.end(), c.applet.begin() + 1, c.applet.end());
+        Child preview = spawn(argv, {"DISPLAY=" + x.name, "VANDREL_PREVIEW_SECONDS=5", "FAKETIME"});
+        int status = waitForExit(preview, 120);
+        std::string err = readAll(preview.err);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+            << c.applet[0] << ": status " << status << "\n"
+            << err;
+        EXPECT_NE(err.find(std::string("vandrel: ") + c.said + "; no picture written"),
+                  std::string::npos)
+            << c.applet[0] << ": " << err;
+        EXPECT_FALSE(std::filesystem::exists(png)) << c.applet[0];
+    }
 }
 
 } // namespace

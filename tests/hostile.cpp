@@ -8,6 +8,9 @@
 //                                      soon as its hints name a new one, then waits MS ms
 //   vandrel_hostile destroy-main       destroys the main window
 //   vandrel_hostile count              prints "windows W pixmaps P gcs G" held by the applet
+//   vandrel_hostile bare-tile          stands in for an applet left undocked: a main window of
+//                                      class "vandrel" shown bare at 0,0 over its icon window,
+//                                      until killed
 //
 // DISPLAY names the display; the applet is the first top-level window whose class ends in
 // "vandrel". Exit status 2 when there is no such applet, 1 when a step times out.
@@ -21,6 +24,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -155,24 +160,50 @@ int countResources(Window main) {
     return 0;
 }
 
+// What a window manager that acts on a stale map request for a dead applet's window ids leaves
+// of its successor: the main window mapped on the root, outside any dock, over its icon window.
+[[noreturn]] void showBareTile() {
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes bare;
+    bare.override_redirect = True; // shown where it is, framed by nobody
+    bare.background_pixel = BlackPixel(display, screen);
+    Window main =
+        XCreateWindow(display, RootWindow(display, screen), 0, 0, 64, 64, 1, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &bare);
+    Window icon = XCreateSimpleWindow(display, main, 0, 0, 64, 64, 1, BlackPixel(display, screen),
+                                      WhitePixel(display, screen));
+    char name[] = "vandrel";
+    XClassHint hint = {name, name};
+    XSetClassHint(display, main, &hint);
+    XWMHints hints = {};
+    hints.flags = IconWindowHint;
+    hints.icon_window = icon;
+    XSetWMHints(display, main, &hints);
+    XMapWindow(display, icon);
+    XMapWindow(display, main);
+    XSync(display, False);
+    for (;;) pause();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) {
         std::fputs("usage: vandrel_hostile synthetic KIND N | destroy-icon N MS | destroy-main | "
-                   "count\n",
+                   "count | bare-tile\n",
                    stderr);
         return 2;
     }
     display = XOpenDisplay(nullptr);
     if (!display) return 2;
     XSetErrorHandler(ignoreErrors);
+    std::string command = argv[1];
+    if (command == "bare-tile") showBareTile();
     Window main = findApplet(DefaultRootWindow(display));
     if (main == None) {
         std::fputs("no applet on the display\n", stderr);
         return 2;
     }
-    std::string command = argv[1];
     int status = 0;
     if (command == "synthetic" && argc == 4)
         sendSynthetic(argv[2], std::atol(argv[3]), main);
