@@ -51,7 +51,7 @@ int main(int argc, char **argv) {
     char *appArgv[] = {const_cast<char *>("vandrel"), const_cast<char *>("150"), nullptr};
     connectDisplay(2, appArgv);
     createDockWindow(2, appArgv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                     "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff");
+                     "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", 1);
     Display *client = XOpenDisplay(nullptr);
     if (!client) return 1;
     int counter = 0;

@@ -28,6 +28,7 @@ TEST(Applet, WithoutArgumentPrintsUsageAndFails) {
 TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
     const std::string help = std::string(USAGE) +
                              "  -display NAME  the X display to use, anywhere on the line\n"
+                             "  --scale N      draw the tile N times larger, N from 1 to 4\n"
                              "  -h, --help     print this help and exit\n"
                              "  --version      print the version and exit\n";
     const struct {
@@ -50,6 +51,34 @@ TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.args[0];
         EXPECT_EQ(readAll(app.out), c.out) << c.args[0];
         EXPECT_EQ(readAll(app.err), "") << c.args[0];
+    }
+}
+
+// A scale it cannot draw stops it before it looks for a display: none is reachable here, and the
+// one line on standard error is about the scale.
+TEST(Applet, ABadScaleEndsItBeforeAnyWindowWithOneLine) {
+    const std::string refused = ": --scale takes a whole number from 1 to 4";
+    const struct {
+        std::vector<std::string> args;
+        std::string said; // after the program's name
+    } cases[] = {
+        {{"--scale", "0", "80"}, refused + ", not \"0\"\n"},
+        {{"--scale", "5", "80"}, refused + ", not \"5\"\n"},
+        {{"80", "--scale", "-2"}, refused + ", not \"-2\"\n"},
+        {{"--scale", "two", "80"}, refused + ", not \"two\"\n"},
+        {{"-display", ":917", "--scale", "2x", "80"}, refused + ", not \"2x\"\n"},
+        {{"80", "--scale"}, refused + "\n"},
+        {{"--scale"}, refused + "\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv = {builtVandrel()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Child app = spawn(argv, {"DISPLAY=:916"});
+        int status = waitForExit(app, 10);
+        ASSERT_NE(status, -1) << c.said;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.said;
+        EXPECT_EQ(readAll(app.err), builtVandrel() + c.said);
+        EXPECT_EQ(readAll(app.out), "") << c.said;
     }
 }
 

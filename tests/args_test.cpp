@@ -6,6 +6,7 @@
 #include "dock/dock.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -92,10 +93,56 @@ TEST(SpotArgument, IsTheFirstThatIsNeitherTheDisplayOptionNorItsName) {
         {{"-h", "80"}, "-h"},
         {{"-Display", "A"}, "-Display"},
         {{"", "80"}, ""},
+        {{"--scale", "2", "80"}, "80"},
+        {{"80", "--scale", "2"}, "80"},
+        {{"-display", ":0", "--scale", "3", "80"}, "80"},
+        {{"--scale", "2"}, nullptr},
+        {{"--scale"}, nullptr},
     };
     expectPicks(findSpotArgument, cases);
     char *const programNameOnly[] = {const_cast<char *>("-display"), nullptr};
     EXPECT_EQ(findSpotArgument(programNameOnly), nullptr);
+}
+
+TEST(Scale, AWholeNumberFromOneToFourAnywhereTheLastWinning) {
+    const struct {
+        std::vector<const char *> args; // after the program name
+        int scale;                      // 0: refused
+        const char *bad;                // the value refused, null when none followed the option
+    } cases[] = {
+        {{}, 1, nullptr},
+        {{"80"}, 1, nullptr},
+        {{"--scale", "2", "80"}, 2, nullptr},
+        {{"80", "--scale", "4"}, 4, nullptr},
+        {{"--scale", "1", "80"}, 1, nullptr},
+        {{"-display", ":0", "--scale", "3", "80"}, 3, nullptr},
+        {{"--scale", "2", "--scale", "3", "80"}, 3, nullptr},
+        {{"-scale", "2", "80"}, 1, nullptr},
+        {{"--scale", "0", "80"}, 0, "0"},
+        {{"--scale", "5", "80"}, 0, "5"},
+        {{"--scale", "-2", "80"}, 0, "-2"},
+        {{"--scale", "two", "80"}, 0, "two"},
+        {{"--scale", "2x", "80"}, 0, "2x"},
+        {{"--scale", "", "80"}, 0, ""},
+        {{"--scale", "02", "80"}, 0, "02"},
+        {{"--scale", "2", "--scale", "9"}, 0, "9"},
+        {{"--scale", "9", "--scale", "2"}, 0, "9"},
+        {{"--scale", "--scale", "2"}, 0, "--scale"},
+        {{"80", "--scale"}, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        std::vector<char *> argv = {const_cast<char *>("vandrel")};
+        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
+        argv.push_back(nullptr);
+        ScaleOption got = findScale(argv.data());
+        std::string line;
+        for (const char *a : c.args) line += std::string(" ") + a;
+        EXPECT_EQ(got.scale, c.scale) << line;
+        if (c.bad == nullptr)
+            EXPECT_EQ(got.bad, nullptr) << line;
+        else
+            EXPECT_STREQ(got.bad, c.bad) << line;
+    }
 }
 
 TEST(UpdateCadence, FirstPassThenEvery102nd) {

@@ -18,15 +18,17 @@ class Compose : public DockOnXvfb {
         std::memcpy(satelliteLetters, "IEGC", 4);
     }
 
+    // want is the face at its own size; the sheet holds it at the fixture's scale.
     void expectFrame(const Face &want) {
         composeFrame();
         Face got = sheetFace();
-        EXPECT_EQ(firstPanelDifference(got, want), "");
+        EXPECT_EQ(firstPanelDifference(got, enlarged(want, scale)), "");
         // Outside the panel's composed area nothing changes: border and the grey edge as loaded.
-        Face loaded = loadedFace();
-        for (int y = 0; y < 64; y++)
-            for (int x = 0; x < 64; x++) {
-                bool outside = x < 3 || y < 3 || x > 58 || y > 58;
+        Face loaded = enlarged(loadedFace(), scale);
+        for (int y = 0; y < got.size; y++)
+            for (int x = 0; x < got.size; x++) {
+                const int faceX = x / scale, faceY = y / scale;
+                bool outside = faceX < 3 || faceY < 3 || faceX > 58 || faceY > 58;
                 ASSERT_TRUE(!outside || got.at(x, y) == loaded.at(x, y))
                     << "(" << x << "," << y << ")";
             }
@@ -164,6 +166,28 @@ TEST_F(Compose, AFrameLeavesNoTraceOnTheNext) {
     computeEphemeris(45290.5);
     spotLongitude = 60;
     expectFrame(composedFace(36, {}, "4.48114"));
+}
+
+// Three times larger: the same copies in face pixels, scaled on their way to the server, so the
+// sheet holds the enlarged frame and a pass is the same 17 requests.
+class ComposeThreeTimes : public Compose {
+  protected:
+    ComposeThreeTimes() { scale = 3; }
+};
+
+TEST_F(ComposeThreeTimes, TheSameFrameEnlargedInTheSameRequests) {
+    computeEphemeris(36525.0);
+    spotLongitude = 150;
+    expectFrame(MILLENNIUM_150);
+    XSync(dock.display, False);
+    XEvent drained;
+    while (XPending(dock.display)) XNextEvent(dock.display, &drained); // the first exposures
+    int counter = 0;
+    unsigned long first = NextRequest(dock.display);
+    runPass(counter);
+    EXPECT_EQ(NextRequest(dock.display) - first, 17u);
+    XSync(dock.display, False);
+    EXPECT_EQ(faceWithin(observer, dock.mainWindow, enlarged(MILLENNIUM_150, 3), 10), "");
 }
 
 } // namespace

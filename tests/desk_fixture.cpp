@@ -2,6 +2,7 @@
 #include "desk_fixture.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,8 @@ namespace {
 constexpr Area TOP_LEFT = {0, 0, 4, 4}, TOP_RIGHT = {570, 0, 580, 4},
                RIGHT_MIDDLE = {570, 200, 580, 220}, RIGHT_EDGE = {570, 150, 580, 250},
                SECOND_DOCK_SLOT = {570, 60, 580, 70};
+// The same places for a tile of 128 pixels.
+constexpr Area RIGHT_MIDDLE_2X = {506, 168, 516, 188}, SECOND_DOCK_SLOT_2X = {506, 124, 516, 134};
 
 // clang-format off
 const Desk DESKS[] = {
@@ -36,6 +39,10 @@ const Desk DESKS[] = {
     {"IceWMStartup",     "icewm",         {"icewm-session"},           "icewm",       ".icewm",          true,  nullptr,       RIGHT_EDGE, {}},
     {"OpenboxWithPicom", "openbox picom", {"openbox", "--sm-disable"}, nullptr,       nullptr,           false, nullptr,       TOP_LEFT,
      {"picom", "--backend", "xrender", "--config", "/dev/null"}},
+    // Twice the size; Window Maker's tiles set to 128 pixels in its own defaults, as WPrefs does.
+    {"Openbox2x",        "openbox",       {"openbox", "--sm-disable"}, nullptr,       nullptr,           false, nullptr,       TOP_LEFT, {}, 2},
+    {"Fluxbox2x",        "fluxbox",       {"fluxbox"},                 "fluxbox",     ".fluxbox",        false, nullptr,       RIGHT_MIDDLE_2X, {}, 2},
+    {"WindowMaker2x",    "wmaker",        {"wmaker"},                  "windowmaker-2x", "GNUstep/Defaults", true, nullptr,    SECOND_DOCK_SLOT_2X, {}, 2},
 };
 // clang-format on
 
@@ -59,23 +66,22 @@ bool hasClass(Display *display, Window window, const std::string &name) {
     return found;
 }
 
-// The 64x64 square of the screen at (x, y); what lies past the screen's edge reads as OFF_SCREEN.
+// The square of the screen at (x, y), size pixels a side; what lies past the screen's edge reads
+// as OFF_SCREEN.
 constexpr Rgb OFF_SCREEN = 0x1000000;
 
-Face screenAt(Display *display, int x, int y) {
-    Face face;
-    for (auto &row : face.pixel)
-        for (Rgb &p : row) p = OFF_SCREEN;
+Face screenAt(Display *display, int x, int y, int size) {
+    Face face(size);
+    for (Rgb &p : face.pixels) p = OFF_SCREEN;
     const int width = DisplayWidth(display, 0), height = DisplayHeight(display, 0);
     const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = std::min(x + FACE_SIZE, width), bottom = std::min(y + FACE_SIZE, height);
+    const int right = std::min(x + size, width), bottom = std::min(y + size, height);
     if (left >= right || top >= bottom) return face;
-    Face inside = readFace(display, DefaultRootWindow(display), std::min(left, width - FACE_SIZE),
-                           std::min(top, height - FACE_SIZE));
-    const int dx = std::min(left, width - FACE_SIZE) - x,
-              dy = std::min(top, height - FACE_SIZE) - y;
+    Face inside = readFace(display, DefaultRootWindow(display), std::min(left, width - size),
+                           std::min(top, height - size), size);
+    const int dx = std::min(left, width - size) - x, dy = std::min(top, height - size) - y;
     for (int j = top - y; j < bottom - y; j++)
-        for (int i = left - x; i < right - x; i++) face.pixel[j][i] = inside.pixel[j - dy][i - dx];
+        for (int i = left - x; i < right - x; i++) face.at(i, j) = inside.at(i - dx, j - dy);
     return face;
 }
 
@@ -100,12 +106,13 @@ std::string dockingProblem(Display *display, const Desk &desk, Window main, Wind
     if (tile.x < desk.place.left || tile.x > desk.place.right || tile.y < desk.place.top ||
         tile.y > desk.place.bottom)
         return "the tile is not in its dock's place" + where;
-    Face seen = screenAt(display, tile.x, tile.y);
+    Face seen = screenAt(display, tile.x, tile.y, want.size);
     std::string difference = firstPanelDifference(seen, want);
     if (!difference.empty()) return "the screen shows " + difference + where;
     // The shape: around the panel the screen shows the dock, not the face's teal border.
-    for (int k = 0; k < 4; k++)
-        if (seen.at(k, 30) == TEAL || seen.at(30, k) == TEAL)
+    const int scale = want.size / FACE_SIZE;
+    for (int k = 0; k < 4 * scale; k++)
+        if (seen.at(k, 30 * scale) == TEAL || seen.at(30 * scale, k) == TEAL)
             return "the face's border shows outside its shape" + where;
     return "";
 }
@@ -121,8 +128,18 @@ WindowInfo inspect(Display *display, Window window) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(display, window, &a)) return info;
     info.viewable = a.map_state == IsViewable;
-    // The visible part so far, in the coordinates of the window being climbed through.
+    // The visible part so far, in the coordinates of the window being climbed through: at most
+    // what its bounding shape leaves of it, which may be nothing.
     int left = 0, top = 0, right = a.width, bottom = a.height;
+    Bool boundingShaped, clipShaped;
+    int bx, by, cx, cy;
+    unsigned bw, bh, cw, ch;
+    if (XShapeQueryExtents(display, window, &boundingShaped, &bx, &by, &bw, &bh, &clipShaped, &cx,
+                           &cy, &cw, &ch) &&
+        boundingShaped) {
+        left = std::max(left, bx), top = std::max(top, by);
+        right = std::min(right, bx + int(bw)), bottom = std::min(bottom, by + int(bh));
+    }
     Window w = window;
     for (;;) {
         Window root, parent, *children = nullptr;
@@ -227,7 +244,10 @@ void Desks::startDesk() {
     wm = desk.configStartsApplet ? spawn(desk.command, deskEnv(), false)
                                  : startWindowManager(x, desk.command, deskEnv());
     if (!desk.companion.empty()) startCompanion();
-    if (!desk.configStartsApplet) app = spawn({"vandrel", "80"}, deskEnv());
+    if (desk.configStartsApplet) return;
+    std::vector<std::string> argv = {"vandrel", "80"};
+    if (desk.scale != 1) argv.insert(argv.begin() + 1, {"--scale", std::to_string(desk.scale)});
+    app = spawn(argv, deskEnv());
 }
 
 // A compositor is ready when it owns the screen's compositing-manager selection.
@@ -248,7 +268,8 @@ std::string Desks::waitUntilDocked(double seconds) {
         Window main = findWindowByClass(display, "vandrel", 0);
         Window icon = iconWindowOf(display, main);
         if (icon != None) {
-            problem = dockingProblem(display, GetParam(), main, icon, millenniumSpot80());
+            problem = dockingProblem(display, GetParam(), main, icon,
+                                     enlarged(millenniumSpot80(), GetParam().scale));
             if (problem.empty()) return "";
         }
         sleepSeconds(0.05);

@@ -28,6 +28,7 @@ struct Desk {
     const char *container;   // WM_CLASS name or class of the swallowing window; null: the WM's dock
     Area place;
     std::vector<std::string> companion; // started over the window manager, or empty
+    int scale = 1;                      // the applet's --scale: a tile 64 x scale pixels a side
 };
 
 void PrintTo(const Desk &desk, std::ostream *out);

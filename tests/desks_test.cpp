@@ -19,7 +19,7 @@ class Restarts : public Desks {};
 std::vector<Desk> restartable() {
     std::vector<Desk> desks;
     for (const Desk &d : allDesks())
-        if (!d.configStartsApplet && d.companion.empty()) desks.push_back(d);
+        if (!d.configStartsApplet && d.companion.empty() && d.scale == 1) desks.push_back(d);
     return desks;
 }
 

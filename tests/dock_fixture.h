@@ -24,7 +24,7 @@ class DockOnXvfb : public testing::Test {
         dock = DockContext{};
         connectDisplay(3, connectArgv);
         createDockWindow(2, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                         "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff");
+                         "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", scale);
         XSync(dock.display, False);
         observer = XOpenDisplay(server.name.c_str());
         ASSERT_NE(observer, nullptr);
@@ -40,11 +40,13 @@ class DockOnXvfb : public testing::Test {
         dock = DockContext{};
     }
 
+    // The face as the sheet holds it: 64 x scale pixels a side.
     Face sheetFace() {
         XSync(dock.display, False);
-        return readFace(observer, dock.masterSheet);
+        return readFace(observer, dock.masterSheet, 0, 0, FACE_SIZE * scale);
     }
 
+    int scale = 1; // set by a test's constructor for a larger tile
     char *argv[3] = {const_cast<char *>(PROGRAM), const_cast<char *>(ARGUMENT), nullptr};
     Xvfb server;
     Display *observer = nullptr;

@@ -9,32 +9,52 @@
 #include <X11/extensions/shape.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using Dock = DockOnXvfb;
 
-TEST_F(Dock, WindowsGeometryShapeAndEventMasks) {
+std::vector<XRectangle> boundingShape(Display *display, Window window) {
+    int count = 0, ordering;
+    XRectangle *rects = XShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
+    std::vector<XRectangle> shape(rects, rects + count);
+    if (rects) XFree(rects);
+    return shape;
+}
+
+// The panel's square at the given scale, as the only rectangle of a bounding shape.
+void expectPanelShape(Display *display, Window window, int scale) {
+    std::vector<XRectangle> shape = boundingShape(display, window);
+    ASSERT_EQ(shape.size(), 1u);
+    EXPECT_EQ(shape[0].x, 4 * scale);
+    EXPECT_EQ(shape[0].y, 4 * scale);
+    EXPECT_EQ(shape[0].width, 56 * scale);
+    EXPECT_EQ(shape[0].height, 56 * scale);
+}
+
+// At every scale: both windows 64N pixels square, shaped to the 56N square at (4N, 4N), and the
+// normal hints carrying that size.
+class DockAtScale : public DockOnXvfb, public testing::WithParamInterface<int> {
+  protected:
+    DockAtScale() { scale = GetParam(); }
+};
+
+TEST_P(DockAtScale, WindowsGeometryShapeAndEventMasks) {
+    const int side = 64 * scale;
     const Window windows[] = {dock.mainWindow, dock.iconWindow};
     for (Window w : windows) {
         Window root;
         int x, y;
         unsigned width, height, border, depth;
         ASSERT_TRUE(XGetGeometry(observer, w, &root, &x, &y, &width, &height, &border, &depth));
-        EXPECT_EQ(width, 64u);
-        EXPECT_EQ(height, 64u);
+        EXPECT_EQ(width, unsigned(side));
+        EXPECT_EQ(height, unsigned(side));
         EXPECT_EQ(border, 1u);
         EXPECT_EQ(x, 0);
         EXPECT_EQ(y, 0);
 
-        int count = 0, ordering;
-        XRectangle *rects = XShapeGetRectangles(observer, w, ShapeBounding, &count, &ordering);
-        ASSERT_EQ(count, 1);
-        EXPECT_EQ(rects[0].x, 4);
-        EXPECT_EQ(rects[0].y, 4);
-        EXPECT_EQ(rects[0].width, 56);
-        EXPECT_EQ(rects[0].height, 56);
-        XFree(rects);
+        expectPanelShape(observer, w, scale);
 
         // your_event_mask is the server's record of what the applet's connection selected.
         XWindowAttributes a;
@@ -48,7 +68,17 @@ TEST_F(Dock, WindowsGeometryShapeAndEventMasks) {
     XQueryTree(observer, dock.mainWindow, &root, &parent, &children, &count);
     EXPECT_EQ(parent, DefaultRootWindow(observer));
     XFree(children);
+
+    XSizeHints size;
+    long supplied;
+    ASSERT_TRUE(XGetWMNormalHints(observer, dock.mainWindow, &size, &supplied));
+    EXPECT_EQ(size.width, side);
+    EXPECT_EQ(size.height, side);
+    EXPECT_EQ(dock.sheetAttributes.width, 134u * scale);
+    EXPECT_EQ(dock.sheetAttributes.height, 148u * scale);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, DockAtScale, testing::Values(1, 2, 3, 4));
 
 TEST_F(Dock, WindowManagerProperties) {
     XWMHints *hints = XGetWMHints(observer, dock.mainWindow);
@@ -117,7 +147,7 @@ TEST_F(Dock, ASheetThatWillNotLoadIsFatal) {
     const char *const badHex[] = {"1 1 1 1", ".\tc #NOTACOLOUR", "."};
     for (const char *const *sheet : {badName, badHex})
         EXPECT_EXIT(createDockWindow(2, argv, sheet, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                                     "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff"),
+                                     "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", 1),
                     testing::ExitedWithCode(1), "^Not enough free colorcells.\n$");
 }
 
@@ -179,7 +209,18 @@ namespace {
 
 // A window manager that dies takes its dock, and our icon window in it, with it; copies already
 // sent to that window fail. Only those failures are let pass.
-TEST_F(Dock, AnIconWindowDestroyedUnderItIsForgivenAndReplaced) {
+class Redock : public DockAtScale {};
+
+TEST_P(Redock, AnIconWindowDestroyedUnderItIsForgivenAndReplaced) {
+    // Taken by a dock first. A larger tile's main window then shows nothing, wherever the dock
+    // leaves it; at 1x it keeps its shape as it always has.
+    windowReparented(dock.iconWindow, dock.rootWindow);
+    XSync(dock.display, False);
+    if (scale == 1)
+        expectPanelShape(observer, dock.mainWindow, scale);
+    else
+        EXPECT_EQ(boundingShape(observer, dock.mainWindow).size(), 0u);
+
     const Window lost = dock.iconWindow;
     XDestroyWindow(observer, lost);
     XSync(observer, False);
@@ -197,17 +238,13 @@ TEST_F(Dock, AnIconWindowDestroyedUnderItIsForgivenAndReplaced) {
     EXPECT_EQ(parent, dock.mainWindow);
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(observer, replaced, &a));
-    EXPECT_EQ(a.width, 64);
-    EXPECT_EQ(a.height, 64);
+    EXPECT_EQ(a.width, 64 * scale);
+    EXPECT_EQ(a.height, 64 * scale);
     EXPECT_EQ(a.border_width, 1);
     EXPECT_EQ(a.all_event_masks, 163967);
-    int shapes, ordering;
-    XRectangle *rectangles =
-        XShapeGetRectangles(observer, replaced, ShapeBounding, &shapes, &ordering);
-    ASSERT_EQ(shapes, 1);
-    EXPECT_EQ(rectangles[0].x, 4);
-    EXPECT_EQ(rectangles[0].width, 56);
-    XFree(rectangles);
+    // Back in the main window, which shows the face again.
+    expectPanelShape(observer, replaced, scale);
+    expectPanelShape(observer, dock.mainWindow, scale);
     XWMHints *hints = XGetWMHints(observer, dock.mainWindow);
     ASSERT_NE(hints, nullptr);
     EXPECT_EQ(hints->icon_window, replaced);
@@ -224,8 +261,12 @@ TEST_F(Dock, AnIconWindowDestroyedUnderItIsForgivenAndReplaced) {
 
     refreshWindows();
     XSync(dock.display, False);
-    EXPECT_EQ(firstPanelDifference(readFace(observer, dock.mainWindow), loadedFace()), "");
+    EXPECT_EQ(firstPanelDifference(readFace(observer, dock.mainWindow, 0, 0, 64 * scale),
+                                   enlarged(loadedFace(), scale)),
+              "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, Redock, testing::Values(1, 2));
 
 TEST_F(Dock, EveryOtherProtocolErrorStaysFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

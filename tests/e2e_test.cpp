@@ -51,4 +51,20 @@ TEST(EndToEnd, TheSpotIsReadWhereverTheDisplayOptionStands) {
         EXPECT_EQ(showsWithin(NEW_YEAR_2024, args, want), "") << args[0] << " " << args[1];
 }
 
+// A larger tile is the same face with every pixel a block, wherever the option stands.
+TEST(EndToEnd, ALargerScaleShowsTheFaceEnlarged) {
+    const Face face = millenniumFace();
+    const struct {
+        std::vector<std::string> args;
+        int scale;
+    } cases[] = {
+        {{"--scale", "2", "150"}, 2},
+        {{"150", "--scale", "3"}, 3},
+        {{"--scale", "1", "150"}, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(showsWithin(MILLENNIUM_NOON, c.args, enlarged(face, c.scale)), "")
+            << "scale " << c.scale;
+}
+
 } // namespace

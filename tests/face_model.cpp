@@ -57,7 +57,7 @@ Face frameOnly() {
             Rgb c = border ? TEAL : BLACK;
             if (x == 63 || y == 63) c = BLACK;
             if ((x == 59 && y >= 5 && y <= 59) || (y == 59 && x >= 4 && x <= 59)) c = GREY;
-            f.pixel[y][x] = c;
+            f.at(x, y) = c;
         }
     return f;
 }
@@ -102,26 +102,26 @@ Face loadedFace() {
     for (int y = 4; y <= 57; y++)
         for (int x = 4; x <= 57; x++) {
             Rgb c = diskAt(x, y);
-            if (c != BLACK) f.pixel[y - 1][x + 1] = c;
+            if (c != BLACK) f.at(x + 1, y - 1) = c;
             c = captionAt(x, y);
-            if (c != BLACK) f.pixel[y][x + 1] = c;
+            if (c != BLACK) f.at(x + 1, y) = c;
         }
-    f.pixel[50][8] = BLACK;
-    f.pixel[51][13] = FAINT;
+    f.at(8, 50) = BLACK;
+    f.at(13, 51) = FAINT;
     return f;
 }
 
 Face backgroundFace() {
     Face f = frameOnly();
     for (int y = 4; y <= 57; y++)
-        for (int x = 4; x <= 57; x++) f.pixel[y][x] = pictureAt(x, y);
+        for (int x = 4; x <= 57; x++) f.at(x, y) = pictureAt(x, y);
     return f;
 }
 
 void paintRect(Face &face, int x, int y, int width, int height, Rgb colour) {
     for (int j = y; j < y + height; j++)
         for (int i = x; i < x + width; i++)
-            if (i >= 0 && j >= 0 && i < FACE_SIZE && j < FACE_SIZE) face.pixel[j][i] = colour;
+            if (i >= 0 && j >= 0 && i < face.size && j < face.size) face.at(i, j) = colour;
 }
 
 void paintGlyph(Face &face, const char *const *rows, int x, int y, Rgb ink) {
@@ -173,9 +173,20 @@ Face millenniumFace() {
     return composedFace(30, {{43, 28, 'I'}, {37, 34, 'E'}}, "4.62145");
 }
 
+Face enlarged(const Face &face, int scale) {
+    Face big(face.size * scale);
+    for (int y = 0; y < big.size; y++)
+        for (int x = 0; x < big.size; x++) big.at(x, y) = face.at(x / scale, y / scale);
+    return big;
+}
+
 std::string firstPanelDifference(const Face &got, const Face &want) {
-    for (int y = 4; y <= 59; y++)
-        for (int x = 4; x <= 59; x++)
+    if (got.size != want.size)
+        return "a picture " + std::to_string(got.size) + " pixels wide, not " +
+               std::to_string(want.size);
+    const int scale = want.size / FACE_SIZE;
+    for (int y = 4 * scale; y < 60 * scale; y++)
+        for (int x = 4 * scale; x < 60 * scale; x++)
             if (got.at(x, y) != want.at(x, y)) {
                 char text[80];
                 std::snprintf(text, sizeof text, "(%d,%d) got 0x%06X want 0x%06X", x, y,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 using Rgb = std::uint32_t; // 0xRRGGBB
 
@@ -15,10 +16,17 @@ constexpr Rgb TEAL = 0x79BDBF, BLACK = 0x000000, ORANGE = 0xFFBF50, GREY = 0xD0D
 
 constexpr int FACE_SIZE = 64;
 
+// A square picture: the face at its own size, or as a tile of a larger scale shows it.
 struct Face {
-    Rgb pixel[FACE_SIZE][FACE_SIZE]; // [y][x]
-    Rgb at(int x, int y) const { return pixel[y][x]; }
+    explicit Face(int size = FACE_SIZE) : size(size), pixels(size * size) {}
+    int size; // pixels to a side
+    std::vector<Rgb> pixels;
+    Rgb at(int x, int y) const { return pixels[y * size + x]; }
+    Rgb &at(int x, int y) { return pixels[y * size + x]; }
 };
+
+// The face with every pixel an N x N block, as the tile shows it at scale N.
+Face enlarged(const Face &face, int scale);
 
 // Glyph rows as drawn in the artwork's tables: '#' ink, '.' black; five columns.
 using Glyph = const char *const[6];
@@ -55,5 +63,5 @@ Face composedFace(int markerColumn, std::initializer_list<SatelliteMark> satelli
 Face millenniumFace();
 
 // The first differing pixel, as "(x,y) got 0x.. want 0x..", within the panel (what the shape
-// lets the user see); empty when they agree.
+// lets the user see, scaled with the pictures' size); empty when they agree.
 std::string firstPanelDifference(const Face &got, const Face &want);

@@ -106,7 +106,17 @@ TEST_P(Hostile, ADestroyedMainWindowEndsItWithOneLine) {
     EXPECT_EQ(readAll(app.err), "vandrel: its window was destroyed by another X client\n");
 }
 
+// A larger tile re-docks at its own size: the new icon window is made as large as the first.
+class HostileLarger : public Hostile {};
+
+TEST_P(HostileLarger, ADestroyedIconWindowIsReplacedAtTheTilesSize) {
+    hostile({"destroy-icon", "1", "0"});
+    expectDockedAsBefore("a destroyed icon window");
+}
+
 INSTANTIATE_TEST_SUITE_P(Matrix, Hostile, testing::ValuesIn(desksNamed({"Openbox", "Fluxbox"})),
                          deskName);
+INSTANTIATE_TEST_SUITE_P(Matrix, HostileLarger,
+                         testing::ValuesIn(desksNamed({"Openbox2x", "Fluxbox2x"})), deskName);
 
 } // namespace

@@ -3,6 +3,7 @@
 // gtest before X: Xlib's None and Bool macros break its headers.
 #include <gtest/gtest.h>
 
+#include "art/enlarge.h"
 #include "art/regions.h"
 #include "art/sheet.h"
 #include "face_model.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,55 @@ TEST(ShapeMask, ExactlyThePanelSquare) {
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++)
             ASSERT_EQ(maskBit(x, y), x >= 4 && x <= 59 && y >= 4 && y <= 59) << x << "," << y;
+}
+
+// The sheet for a larger tile, parsed by libXpm like the one compiled in: the same colours, and
+// each pixel of the artwork a block of scale x scale.
+TEST_F(Sheet, EnlargedEveryPixelIsABlockOfTheArtwork) {
+    for (int scale : {2, 3, 4}) {
+        std::vector<std::string> lines = enlargeXpm(masterSheetXpm, scale);
+        std::vector<const char *> data;
+        for (const std::string &line : lines) data.push_back(line.c_str());
+        XpmImage big;
+        ASSERT_EQ(XpmCreateXpmImageFromData(const_cast<char **>(data.data()), &big, nullptr),
+                  XpmSuccess);
+        EXPECT_EQ(big.width, 134u * scale);
+        EXPECT_EQ(big.height, 148u * scale);
+        ASSERT_EQ(big.ncolors, 12u);
+        for (unsigned i = 0; i < big.ncolors; i++)
+            EXPECT_STREQ(big.colorTable[i].c_color, image.colorTable[i].c_color);
+        for (unsigned y = 0; y < big.height; y++)
+            for (unsigned x = 0; x < big.width; x++)
+                ASSERT_EQ(big.data[y * big.width + x],
+                          image.data[y / scale * image.width + x / scale])
+                    << "scale " << scale << " (" << x << "," << y << ")";
+        XpmFreeXpmImage(&big);
+    }
+}
+
+TEST(Enlarged, XpmTextOfSeveralCharactersAPixel) {
+    const char *const small[] = {"2 1 2 2", "aa\tc #000000", "bb\tc #FFFFFF", "aabb"};
+    EXPECT_EQ(enlargeXpm(small, 2),
+              (std::vector<std::string>{"4 2 2 2", "aa\tc #000000", "bb\tc #FFFFFF", "aaaabbbb",
+                                        "aaaabbbb"}));
+    const char *const unreadable[] = {"two by one"};
+    EXPECT_TRUE(enlargeXpm(unreadable, 2).empty());
+}
+
+TEST(Enlarged, BitmapRowsStayPaddedToWholeBytes) {
+    // 3 x 2: "#.#" over ".#.", three times larger: 9 x 6, two bytes a row.
+    const unsigned char small[] = {0x05, 0x02};
+    EXPECT_EQ(enlargeBitmap(small, 3, 2, 3),
+              (std::vector<unsigned char>{0xC7, 0x01, 0xC7, 0x01, 0xC7, 0x01, 0x38, 0x00, 0x38,
+                                          0x00, 0x38, 0x00}));
+    // The shape at twice the size: the 112 x 112 square at (8, 8) of 128 x 128.
+    std::vector<unsigned char> shape = enlargeBitmap(shapeMask, MASK_WIDTH, MASK_HEIGHT, 2);
+    ASSERT_EQ(shape.size(), 16u * 128);
+    for (int y = 0; y < 128; y++)
+        for (int x = 0; x < 128; x++)
+            ASSERT_EQ((shape[y * 16 + x / 8] >> (x % 8)) & 1,
+                      x >= 8 && x < 120 && y >= 8 && y < 120)
+                << x << "," << y;
 }
 
 } // namespace

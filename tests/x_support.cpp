@@ -318,7 +318,7 @@ std::string faceWithin(Display *display, Window window, const Face &want, double
     for (;;) {
         XWindowAttributes a;
         if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable) {
-            difference = firstPanelDifference(readFace(display, window), want);
+            difference = firstPanelDifference(readFace(display, window, 0, 0, want.size), want);
             if (difference.empty()) return difference;
         }
         if (std::chrono::steady_clock::now() > deadline) return difference;
@@ -326,14 +326,14 @@ std::string faceWithin(Display *display, Window window, const Face &want, double
     }
 }
 
-Face readFace(Display *display, Drawable drawable, int x, int y) {
-    XImage *image = XGetImage(display, drawable, x, y, FACE_SIZE, FACE_SIZE, AllPlanes, ZPixmap);
+Face readFace(Display *display, Drawable drawable, int x, int y, int size) {
+    XImage *image = XGetImage(display, drawable, x, y, size, size, AllPlanes, ZPixmap);
     if (!image) throw std::runtime_error("XGetImage failed");
     Colormap colormap = DefaultColormap(display, DefaultScreen(display));
     std::map<unsigned long, Rgb> known;
-    Face face;
-    for (int j = 0; j < FACE_SIZE; j++)
-        for (int i = 0; i < FACE_SIZE; i++) {
+    Face face(size);
+    for (int j = 0; j < size; j++)
+        for (int i = 0; i < size; i++) {
             unsigned long pixel = XGetPixel(image, i, j);
             auto it = known.find(pixel);
             if (it == known.end()) {
@@ -343,7 +343,7 @@ Face readFace(Display *display, Drawable drawable, int x, int y) {
                 Rgb rgb = (c.red >> 8) << 16 | (c.green >> 8) << 8 | (c.blue >> 8);
                 it = known.emplace(pixel, rgb).first;
             }
-            face.pixel[j][i] = it->second;
+            face.at(i, j) = it->second;
         }
     XDestroyImage(image);
     return face;
@@ -368,7 +368,7 @@ Face readPngFace(const std::string &path) {
     for (int y = 0; y < FACE_SIZE; y++)
         for (int x = 0; x < FACE_SIZE; x++) {
             const unsigned char *p = &rgb[3u * (y * width + x)];
-            face.pixel[y][x] = p[0] << 16 | p[1] << 8 | p[2];
+            face.at(x, y) = p[0] << 16 | p[1] << 8 | p[2];
         }
     return face;
 }

@@ -84,12 +84,12 @@ Window iconWindowOf(Display *display, Window main, double seconds = 0, Window ex
 // Whether window is viewable within seconds.
 bool waitViewable(Display *display, Window window, double seconds);
 
-// What the window shows unlike want, polled until it is viewable and shows want or until
-// seconds have passed; empty when it does.
+// What the window shows unlike want (of any size), polled until it is viewable and shows want or
+// until seconds have passed; empty when it does.
 std::string faceWithin(Display *display, Window window, const Face &want, double seconds);
 
-// Reads a 64x64 area of a drawable and turns each pixel into its colour.
-Face readFace(Display *display, Drawable drawable, int x = 0, int y = 0);
+// Reads a square area of a drawable, size pixels a side, and turns each pixel into its colour.
+Face readFace(Display *display, Drawable drawable, int x = 0, int y = 0, int size = FACE_SIZE);
 
 // The top-left 64x64 pixels of a PNG file, through netpbm's pngtopnm.
 Face readPngFace(const std::string &path);

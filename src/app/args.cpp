@@ -23,11 +23,31 @@ std::int32_t parseSpotArgument(const char *text) {
     return static_cast<std::int32_t>(value);
 }
 
+namespace {
+
+// Options that take the argument after them as their value.
+bool takesValue(const char *argument) {
+    return std::strcmp(argument, "-display") == 0 || std::strcmp(argument, "--scale") == 0;
+}
+
+} // namespace
+
 const char *findSpotArgument(char *const *argv) {
-    for (int i = 1; argv[i] != nullptr; i++) {
-        bool isOption = std::strcmp(argv[i], "-display") == 0;
-        bool isName = i > 1 && std::strcmp(argv[i - 1], "-display") == 0;
-        if (!isOption && !isName) return argv[i];
-    }
+    for (int i = 1; argv[i] != nullptr; i++)
+        if (!takesValue(argv[i]) && !(i > 1 && takesValue(argv[i - 1]))) return argv[i];
     return nullptr;
+}
+
+ScaleOption findScale(char *const *argv) {
+    ScaleOption option = {1, nullptr};
+    for (int i = 1; argv[i] != nullptr; i++) {
+        if (std::strcmp(argv[i], "--scale") != 0) continue;
+        const char *value = argv[i + 1];
+        // One digit: "02" or "+2" would be read alike by no two programs.
+        bool good = value != nullptr && value[0] >= '0' + MIN_SCALE &&
+                    value[0] <= '0' + MAX_SCALE && value[1] == '\0';
+        if (!good) return {0, value};
+        option.scale = value[0] - '0';
+    }
+    return option;
 }

@@ -23,13 +23,18 @@ bool ephemerisUpdateDue(int &updateCounter) {
 
 // The applet reads no keys: pointer crossings, like clicks, are taken from the queue and left
 // alone, so the keyboard stays with the window the user chose. Any client may send any event:
-// one that says a window was destroyed is believed only when the server made it.
+// one that says a window was destroyed or moved to another parent is believed only when the
+// server made it.
 bool handleEvent(const XEvent &event) {
     switch (event.type) {
     case Expose:
         return true;
     case DestroyNotify:
         if (!event.xany.send_event) windowDestroyed(event.xdestroywindow.window);
+        return false;
+    case ReparentNotify:
+        if (!event.xany.send_event)
+            windowReparented(event.xreparent.window, event.xreparent.parent);
         return false;
     default:
         return false;

@@ -18,6 +18,7 @@ const char *const STATION_TIME_COLOR = "#c5a6ff";
 
 const char *const USAGE = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)";
 const char *const OPTIONS = "  -display NAME  the X display to use, anywhere on the line\n"
+                            "  --scale N      draw the tile N times larger, N from 1 to 4\n"
                             "  -h, --help     print this help and exit\n"
                             "  --version      print the version and exit";
 
@@ -38,9 +39,19 @@ int main(int argc, char **argv) {
         std::puts("vandrel " VANDREL_VERSION);
         return 0;
     }
+    const ScaleOption scale = findScale(argv);
+    if (scale.scale == 0) {
+        if (scale.bad)
+            std::fprintf(stderr, "%s: --scale takes a whole number from %d to %d, not \"%s\"\n",
+                         argv[0], MIN_SCALE, MAX_SCALE, scale.bad);
+        else
+            std::fprintf(stderr, "%s: --scale takes a whole number from %d to %d\n", argv[0],
+                         MIN_SCALE, MAX_SCALE);
+        return 1;
+    }
     connectDisplay(argc, argv);
     createDockWindow(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, BACK_COLOR,
-                     LABEL_COLOR, WIND_GUST_COLOR, DATA_COLOR, STATION_TIME_COLOR);
+                     LABEL_COLOR, WIND_GUST_COLOR, DATA_COLOR, STATION_TIME_COLOR, scale.scale);
     if (spot == nullptr) {
         std::puts(USAGE);
         return 1;

@@ -22,6 +22,9 @@ struct DockContext {
     XSizeHints sizeHints;
     XWMHints wmHints;
     Pixmap shapeBitmap;
+    // Face pixels to a side of the tile's square blocks: the one place that knows the tile's
+    // size. The sheet and the shape are held enlarged by it, and every copy is scaled by it.
+    int scale = 1;
 };
 
 extern DockContext dock;
@@ -32,14 +35,15 @@ const char *scanDisplayName(char *const *argv);
 
 void connectDisplay(int argc, char **argv);
 unsigned long lookupColor(const char *name);
-// Builds the sheet, both windows and their hints, maps the main window, and installs an X error
+// Builds the sheet, both windows and their hints at scale times the artwork's size (every pixel
+// of sheetXpm and maskBits an N x N block), maps the main window, and installs an X error
 // handler that lets pass errors about a lost icon window (see replaceIconWindow) and ends the
 // process with one line when the main window is gone; every other error keeps Xlib's fatal
 // default.
 void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
                       const unsigned char *maskBits, int maskWidth, int maskHeight,
                       const char *backColor, const char *labelColor, const char *windGustColor,
-                      const char *dataColor, const char *stationTimeColor);
+                      const char *dataColor, const char *stationTimeColor, int scale);
 
 // After the icon window was destroyed under us (a window manager that dies takes its dock with
 // it): a new one, named in the hints, and the main window withdrawn to be docked anew. It is
@@ -49,13 +53,18 @@ void replaceIconWindow();
 // moment and the window manager has given it back to the root, or after a few seconds' wait;
 // does nothing when no window waits.
 void continueRedocking();
+// A window reported reparented by the server: at a scale above 1 the main window shows nothing
+// while a dock holds its icon window, and the face again once the icon window is back in it.
+void windowReparented(Window window, Window parent);
 // A window reported destroyed by the server: the icon window is replaced; without the main
 // window the applet ends, with status 1 and a line on standard error.
 void windowDestroyed(Window window);
 
 // Defined here so that a frame's run of copies is one loop of requests with no call between.
+// Coordinates are the artwork's pixels; the sheet holds each as a block of dock.scale squared.
 inline void copySheetArea(int srcX, int srcY, int width, int height, int destX, int destY) {
-    XCopyArea(dock.display, dock.masterSheet, dock.masterSheet, dock.gc, srcX, srcY, width, height,
-              destX, destY);
+    const int s = dock.scale;
+    XCopyArea(dock.display, dock.masterSheet, dock.masterSheet, dock.gc, srcX * s, srcY * s,
+              width * s, height * s, destX * s, destY * s);
 }
 void refreshWindows();

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dock/dock.h"
+#include "art/enlarge.h"
 
 #include <X11/extensions/shape.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +23,14 @@ enum { BACK, LABEL, DATA, WIND_GUST, STATION_TIME, COLOR_SYMBOLS };
 const char *const SYMBOL_NAMES[COLOR_SYMBOLS] = {"BackColor", "LabelColor", "DataColor",
                                                  "WindGustColor", "StationTimeColor"};
 
-void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBOLS]) {
+void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBOLS], int scale) {
+    // The enlarged text lives only for the load: the server keeps the pixels.
+    std::vector<std::string> enlarged;
+    std::vector<const char *> lines;
+    if (scale > 1) enlarged = enlargeXpm(sheetXpm, scale);
+    for (const std::string &line : enlarged) lines.push_back(line.c_str());
+    if (!lines.empty()) sheetXpm = lines.data();
+
     XpmColorSymbol symbols[COLOR_SYMBOLS];
     for (int i = 0; i < COLOR_SYMBOLS; i++) {
         symbols[i].name = const_cast<char *>(SYMBOL_NAMES[i]);
@@ -74,6 +84,20 @@ int tolerateLostIconWindow(Display *display, XErrorEvent *error) {
     return xlibErrorHandler(display, error);
 }
 
+// The main window's shape: the panel while it holds the icon window, nothing while a dock shows
+// the icon window elsewhere. Fluxbox leaves the main window of a docked applet mapped at
+// (-100, -100), out of sight only for a tile smaller than 100 pixels; a larger one would show a
+// corner of its face at the top left of the screen.
+void shapeMainWindow(bool holdsIconWindow) {
+    if (dock.scale == 1) return; // wholly off the screen there, and left as it always was
+    if (holdsIconWindow)
+        XShapeCombineMask(dock.display, dock.mainWindow, ShapeBounding, 0, 0, dock.shapeBitmap,
+                          ShapeSet);
+    else
+        XShapeCombineRectangles(dock.display, dock.mainWindow, ShapeBounding, 0, 0, nullptr, 0,
+                                ShapeSet, Unsorted);
+}
+
 Window parentOf(Window window) {
     Window root, parent = None, *children = nullptr;
     unsigned count;
@@ -108,6 +132,7 @@ void replaceIconWindow() {
     XSelectInput(dock.display, dock.iconWindow, EVENT_MASK);
     XShapeCombineMask(dock.display, dock.iconWindow, ShapeBounding, 0, 0, dock.shapeBitmap,
                       ShapeSet);
+    shapeMainWindow(true);
     dock.wmHints.icon_window = dock.iconWindow;
     XSetWMHints(dock.display, dock.mainWindow, &dock.wmHints);
     // A window manager docks an applet when its main window is mapped, at its own start-up or
@@ -115,6 +140,10 @@ void replaceIconWindow() {
     // or by the next.
     XWithdrawWindow(dock.display, dock.mainWindow, dock.screen);
     redockPasses = 1;
+}
+
+void windowReparented(Window window, Window parent) {
+    if (window == dock.iconWindow) shapeMainWindow(parent == dock.mainWindow);
 }
 
 void windowDestroyed(Window window) {
@@ -125,10 +154,11 @@ void windowDestroyed(Window window) {
 void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
                       const unsigned char *maskBits, int maskWidth, int maskHeight,
                       const char *backColor, const char *labelColor, const char *windGustColor,
-                      const char *dataColor, const char *stationTimeColor) {
+                      const char *dataColor, const char *stationTimeColor, int scale) {
     const char *const colors[COLOR_SYMBOLS] = {backColor, labelColor, dataColor, windGustColor,
                                                stationTimeColor};
-    loadSheet(sheetXpm, colors);
+    dock.scale = scale;
+    loadSheet(sheetXpm, colors, scale);
 
     XSizeHints &size = dock.sizeHints;
     size.flags = USPosition | USSize;
@@ -139,11 +169,11 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
     int gravity = 0;
     XWMGeometry(dock.display, dock.screen, "", nullptr, BORDER_WIDTH, &size, &size.x, &size.y,
                 &size.width, &size.height, &gravity);
-    size.width = WINDOW_SIZE;
-    size.height = WINDOW_SIZE;
+    size.width = WINDOW_SIZE * scale;
+    size.height = WINDOW_SIZE * scale;
 
     dock.mainWindow =
-        XCreateSimpleWindow(dock.display, dock.rootWindow, size.x, size.y, WINDOW_SIZE, WINDOW_SIZE,
+        XCreateSimpleWindow(dock.display, dock.rootWindow, size.x, size.y, size.width, size.height,
                             BORDER_WIDTH, dock.blackPixel, dock.whitePixel);
     dock.iconWindow =
         XCreateSimpleWindow(dock.display, dock.mainWindow, size.x, size.y, size.width, size.height,
@@ -170,9 +200,10 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
     dock.gc = XCreateGC(dock.display, dock.rootWindow,
                         GCForeground | GCBackground | GCGraphicsExposures, &values);
 
-    dock.shapeBitmap =
-        XCreateBitmapFromData(dock.display, dock.mainWindow,
-                              reinterpret_cast<const char *>(maskBits), maskWidth, maskHeight);
+    const std::vector<unsigned char> shape = enlargeBitmap(maskBits, maskWidth, maskHeight, scale);
+    dock.shapeBitmap = XCreateBitmapFromData(dock.display, dock.mainWindow,
+                                             reinterpret_cast<const char *>(shape.data()),
+                                             maskWidth * scale, maskHeight * scale);
     XShapeCombineMask(dock.display, dock.mainWindow, ShapeBounding, 0, 0, dock.shapeBitmap,
                       ShapeSet);
     XShapeCombineMask(dock.display, dock.iconWindow, ShapeBounding, 0, 0, dock.shapeBitmap,

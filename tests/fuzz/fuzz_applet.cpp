@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target over everything that turns outside input into numbers and pixel places:
-// the spot argument, angle folding, the ephemeris for any day count, and the frame geometry for
-// any ephemeris state. The first byte picks which; the rest is the input.
+// the spot argument, the scale option, angle folding, the ephemeris for any day count, and the
+// frame geometry for any ephemeris state. The first byte picks which; the rest is the input.
 #include "app/applet.h"
 #include "app/geometry.h"
 #include "art/regions.h"
@@ -41,6 +41,19 @@ void spotArgument(const std::uint8_t *data, size_t size) {
     if (reference > INT32_MAX) reference = INT32_MAX;
     if (reference < INT32_MIN) reference = INT32_MIN;
     check(parseSpotArgument(text.c_str()) == reference);
+}
+
+// A scale is one of 1 to 4, exactly when the value is that one digit; anything else is refused
+// and named.
+void scaleOption(const std::uint8_t *data, size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    text = text.c_str();
+    char *argv[] = {const_cast<char *>("vandrel"), const_cast<char *>("--scale"), text.data(),
+                    nullptr};
+    ScaleOption got = findScale(argv);
+    bool digit = text.size() == 1 && text[0] >= '1' && text[0] <= '4';
+    check(digit ? got.scale == text[0] - '0' && got.bad == nullptr
+                : got.scale == 0 && got.bad == text.data());
 }
 
 void angle(const std::uint8_t *data, size_t size) {
@@ -98,9 +111,12 @@ void frame(const std::uint8_t *data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         spotArgument(data + 1, size - 1);
+        break;
+    case 4:
+        scaleOption(data + 1, size - 1);
         break;
     case 1:
         angle(data + 1, size - 1);
