@@ -43,7 +43,8 @@ ScaleOption findScale(char *const *argv) {
     for (int i = 1; argv[i] != nullptr; i++) {
         if (std::strcmp(argv[i], "--scale") != 0) continue;
         const char *value = argv[i + 1];
-        // One digit: "02" or "+2" would be read alike by no two programs.
+        // The scales are single digits: a sign, a leading zero or anything after the digit is
+        // refused rather than guessed at.
         bool good = value != nullptr && value[0] >= '0' + MIN_SCALE &&
                     value[0] <= '0' + MAX_SCALE && value[1] == '\0';
         if (!good) return {0, value};
