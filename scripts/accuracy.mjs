@@ -21,8 +21,8 @@ const unit = (a) => scale(a, 1 / Math.sqrt(dot(a, a)));
 const fold = (deg) => ((deg % 360) + 360) % 360;
 const angleBetween = (a, b) => Math.abs(((a - b + 540) % 360) - 180); // degrees, 0 to 180
 
-// The sky of one UTC moment as seen from the Earth's centre.
-function reference(date, meridianAtJ2000 = 43.3, degreesPerDay = 870.27) {
+// Jupiter's disk at one UTC moment as seen from the Earth's centre.
+function disk(date, meridianAtJ2000 = 43.3, degreesPerDay = 870.27) {
   const time = A.MakeTime(date);
   const geo = A.GeoVector(A.Body.Jupiter, time, false); // light-time corrected, EQJ
   const distance = Math.sqrt(dot(geo, geo));
@@ -33,7 +33,23 @@ function reference(date, meridianAtJ2000 = 43.3, degreesPerDay = 870.27) {
   const node = unit(cross({ x: 0, y: 0, z: 1 }, pole));
   const towardsEarth = unit(scale(geo, -1));
   const theta = Math.atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) * DEG;
-  const centralMeridian = fold(W - theta);
+  return { geo, distance, emitted, pole, towardsEarth, centralMeridian: fold(W - theta) };
+}
+
+// When the reference's central meridian stands at longitude, near a given moment (ms): Newton's
+// steps on the meridian's rate, which varies by well under a part in a thousand.
+function referenceTransit(ms, longitude) {
+  for (let k = 0; k < 4; k++) {
+    const off = ((disk(new Date(ms)).centralMeridian - longitude + 540) % 360) - 180;
+    ms -= (off / 870.27) * 86400000;
+  }
+  return ms;
+}
+
+// The sky of one UTC moment as seen from the Earth's centre.
+function reference(date, meridianAtJ2000 = 43.3, degreesPerDay = 870.27) {
+  const { geo, distance, emitted, pole, towardsEarth, centralMeridian } =
+    disk(date, meridianAtJ2000, degreesPerDay);
   const earthDeclination = Math.asin(dot(towardsEarth, pole)) * DEG;
   // On the sky: north is Jupiter's pole projected, west (the face's right) along its equator.
   const sight = unit(geo);
@@ -105,10 +121,15 @@ for (const p of periods)
     samples.push({ period: p, date, longitude: Math.floor(random() * 360), ref: reference(date) });
   }
 const applet = dump(samples.map((s) => `${stamp(s.date)} ${s.longitude}`));
+// The first transit of each sample's longitude after its moment, as --transits finds it.
+const transits = spawnSync(dumpTool, [], {
+  input: samples.map((s) => `transit ${stamp(s.date)} ${s.longitude}`).join('\n') + '\n',
+  encoding: 'utf8', maxBuffer: 1 << 28,
+}).stdout.trim().split('\n').map((line) => Number(line.split(' ')[1]) * 1000);
 const placed = dump(samples.map((s) => `face ${s.ref.centralMeridian} ${s.longitude} ` +
   s.ref.offsets.map((o) => `${o.x} ${o.y} ${o.far ? 1 : 0}`).join(' ')));
 
-const tsv = ['year\tdistance_error_au\tcm_error_deg\tx_error_px\ty_error_px'];
+const tsv = ['year\tdistance_error_au\tcm_error_deg\tx_error_px\ty_error_px\ttransit_error_min'];
 samples.forEach((s, n) => {
   const a = applet[n], r = s.ref, face = placed[n];
   const row = {
@@ -116,6 +137,7 @@ samples.forEach((s, n) => {
     cm: angleBetween(a.centralMeridian, r.centralMeridian),
     xs: [], ys: [], dotsBoth: 0, dotsMoved: 0, drawnApplet: 0, wronglyDrawn: 0, drawnRef: 0, wronglyHidden: 0,
     marker: a.marker !== null, markerMoved: a.marker !== null && a.marker !== face.marker,
+    transit: Math.abs(transits[n] - referenceTransit(transits[n], s.longitude)) / 60000,
   };
   for (let i = 0; i < 4; i++) {
     const mine = a.dots[i], truth = face.dots[i];
@@ -132,8 +154,8 @@ samples.forEach((s, n) => {
   }
   s.period.rows.push(row);
   const year = s.date.getUTCFullYear() + s.date.getUTCMonth() / 12;
-  row.xs.forEach((x, k) => tsv.push([year.toFixed(3), row.distance, row.cm, x, row.ys[k]].join('\t')));
-  if (!row.xs.length) tsv.push([year.toFixed(3), row.distance, row.cm, '', ''].join('\t'));
+  row.xs.forEach((x, k) => tsv.push([year.toFixed(3), row.distance, row.cm, x, row.ys[k], row.transit].join('\t')));
+  if (!row.xs.length) tsv.push([year.toFixed(3), row.distance, row.cm, '', '', row.transit].join('\t'));
 });
 writeFileSync(tsvPath, tsv.join('\n') + '\n');
 
@@ -146,17 +168,19 @@ const percent = (part, whole) => (whole ? `${((100 * part) / whole).toFixed(1)} 
 const sum = (rows, key) => rows.reduce((t, r) => t + r[key], 0);
 const table = [
   '| period | distance error, AU: median / max | central meridian error, °: median / max | ' +
+    'transit time error, minutes: median / max | ' +
     'dot error along X, px: median / 99 % / max | along Y, px: median / 99 % / max | ' +
     'dots in another column or row | markers in another column | dots drawn that should not be | ' +
     'dots missing |',
-  '|---|---|---|---|---|---|---|---|---|',
+  '|---|---|---|---|---|---|---|---|---|---|',
 ];
 for (const p of [...periods, { name: 'all', rows: periods.flatMap((q) => q.rows) }]) {
   const r = p.rows, xs = r.flatMap((x) => x.xs), ys = r.flatMap((x) => x.ys);
-  const d = r.map((x) => x.distance), c = r.map((x) => x.cm);
+  const d = r.map((x) => x.distance), c = r.map((x) => x.cm), t = r.map((x) => x.transit);
   const f = (v, n) => v.toFixed(n);
   table.push(`| ${p.name} | ${f(quantile(d, 0.5), 4)} / ${f(Math.max(...d), 4)} | ` +
     `${f(quantile(c, 0.5), 2)} / ${f(Math.max(...c), 2)} | ` +
+    `${f(quantile(t, 0.5), 1)} / ${f(Math.max(...t), 1)} | ` +
     `${f(quantile(xs, 0.5), 2)} / ${f(quantile(xs, 0.99), 2)} / ${f(Math.max(...xs), 2)} | ` +
     `${f(quantile(ys, 0.5), 2)} / ${f(quantile(ys, 0.99), 2)} / ${f(Math.max(...ys), 2)} | ` +
     `${percent(sum(r, 'dotsMoved'), sum(r, 'dotsBoth'))} | ` +

@@ -29,6 +29,13 @@ TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
     const std::string help = std::string(USAGE) +
                              "  -display NAME  the X display to use, anywhere on the line\n"
                              "  --scale N      draw the tile N times larger, N from 1 to 4\n"
+                             "  --transits LONGITUDE [DAYS] [--from YYYY-MM-DD[THH:MM]]\n"
+                             "                 list when that System II longitude crosses "
+                             "Jupiter's central\n"
+                             "                 meridian over DAYS days (2 by default, up to "
+                             "366), from now or\n"
+                             "                 from the UTC date given, and exit; needs no "
+                             "display\n"
                              "  -h, --help     print this help and exit\n"
                              "  --version      print the version and exit\n";
     const struct {

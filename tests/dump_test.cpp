@@ -97,6 +97,16 @@ TEST(Dump, WorkedMomentsGiveTheWorkedValues) {
     }
 }
 
+// The first transit after the moment, in seconds since 1970: longitude 180 comes round 11.76
+// minutes after 2000-01-01 12:00 UTC (946728000), at the worked meridian's rate.
+TEST(Dump, ATransitLineGivesTheFirstTransitAfterTheMoment) {
+    std::vector<std::string> f = dump("transit 2000-01-01 12:00:00 180");
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0], "transit");
+    const double worked = 946728000 + (180 - 3.0175281 * DEG) / 870.1869088 * 86400;
+    EXPECT_NEAR(std::stod(f[1]), worked, 1.0);
+}
+
 TEST(Dump, ALineItCannotReadIsReportedAndFails) {
     int status = std::system("echo 'not a moment' | " EPHEMERIS_DUMP " >/dev/null 2>&1");
     EXPECT_NE(status, 0);

@@ -5,20 +5,25 @@
 //   YYYY-MM-DD HH:MM:SS [LONGITUDE]   the ephemeris at that UTC moment, the spot at LONGITUDE
 //   face CM_DEG LONGITUDE X1 Y1 FAR1 ... X4 Y4 FAR4
 //                                     where the face would draw a sky given from elsewhere
+//   transit YYYY-MM-DD HH:MM:SS LONGITUDE
+//                                     the first transit of LONGITUDE at or after that moment
 //
 // Out: utc distance_au cm_deg dec_deg, then X Y far for satellites I to IV (planet radii, far 1
 // beyond the planet), the longitude, then the marker's and each dot's column,row (the top-left
-// pixel); "-" where nothing is drawn, "nan" for what a face line does not give.
+// pixel); "-" where nothing is drawn, "nan" for what a face line does not give. For a transit
+// line: "transit" and the moment in seconds since 1970, unrounded.
 #include "app/geometry.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
+#include "ephemeris/transits.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -44,22 +49,29 @@ void printFace(const char *utc, double distance, double cmDegrees, double decDeg
     std::printf("\n");
 }
 
-bool dumpMoment(const char *line, int longitude) {
-    struct tm utc = {};
+// A UTC moment and, when the line names one, a longitude after it.
+bool readMoment(const char *line, struct tm &utc, int &spot) {
+    utc = {};
     double seconds = 0;
-    int spot = longitude, used = 0;
+    int used = 0;
     if (std::sscanf(line, "%d-%d-%d%*1[ T]%d:%d:%lf%n", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
                     &utc.tm_hour, &utc.tm_min, &seconds, &used) != 6)
         return false;
     const char *rest = line + used;
     while (*rest == 'Z' || *rest == ' ') rest++;
     std::sscanf(rest, "%d", &spot); // stays the default when the line names no longitude
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year, utc.tm_mon,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, static_cast<int>(seconds));
     utc.tm_year -= 1900;
     utc.tm_mon -= 1;
     utc.tm_sec = static_cast<int>(seconds);
+    return true;
+}
+
+bool dumpMoment(const char *line, int longitude) {
+    struct tm utc;
+    int spot = longitude;
+    if (!readMoment(line, utc, spot)) return false;
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     computeEphemeris(daysSince1900(utc));
     SatelliteOffset offsets[SATELLITE_COUNT];
     for (int i = 0; i < SATELLITE_COUNT; i++)
@@ -86,6 +98,19 @@ bool dumpFace(const char *line) {
     return true;
 }
 
+// The first transit within a day of the moment, on the clock that the day count runs with.
+bool dumpTransit(const char *line, int longitude) {
+    struct tm utc;
+    int spot = longitude;
+    if (!readMoment(line + std::strlen("transit "), utc, spot)) return false;
+    const double day = daysSince1900(utc);
+    const time_t start = timegm(&utc);
+    std::vector<double> transits = findTransits(day, day + 1, spot);
+    if (transits.empty()) return false;
+    std::printf("transit %.3f\n", static_cast<double>(start) + (transits[0] - day) * 86400);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -94,8 +119,9 @@ int main(int argc, char **argv) {
     int status = 0;
     while (std::fgets(line, sizeof line, stdin)) {
         if (line[0] == '\n' || line[0] == '#') continue;
-        bool done =
-            std::strncmp(line, "face", 4) == 0 ? dumpFace(line) : dumpMoment(line, longitude);
+        bool done = std::strncmp(line, "face", 4) == 0       ? dumpFace(line)
+                    : std::strncmp(line, "transit ", 8) == 0 ? dumpTransit(line, longitude)
+                                                             : dumpMoment(line, longitude);
         if (!done) {
             std::fprintf(stderr, "ephemeris_dump: cannot read: %s", line);
             status = 1;

@@ -3,9 +3,11 @@
 #include "art/sheet.h"
 #include "dock/dock.h"
 #include "ephemeris/ephemeris.h"
+#include "ephemeris/transits.h"
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -17,10 +19,15 @@ const char *const DATA_COLOR = "#ffbf50";
 const char *const STATION_TIME_COLOR = "#c5a6ff";
 
 const char *const USAGE = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)";
-const char *const OPTIONS = "  -display NAME  the X display to use, anywhere on the line\n"
-                            "  --scale N      draw the tile N times larger, N from 1 to 4\n"
-                            "  -h, --help     print this help and exit\n"
-                            "  --version      print the version and exit";
+const char *const OPTIONS =
+    "  -display NAME  the X display to use, anywhere on the line\n"
+    "  --scale N      draw the tile N times larger, N from 1 to 4\n"
+    "  --transits LONGITUDE [DAYS] [--from YYYY-MM-DD[THH:MM]]\n"
+    "                 list when that System II longitude crosses Jupiter's central\n"
+    "                 meridian over DAYS days (2 by default, up to 366), from now or\n"
+    "                 from the UTC date given, and exit; needs no display\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit";
 
 bool is(const char *argument, const char *option) {
     return argument != nullptr && std::strcmp(argument, option) == 0;
@@ -39,6 +46,7 @@ int main(int argc, char **argv) {
         std::puts("vandrel " VANDREL_VERSION);
         return 0;
     }
+    if (asksForTransits(argv)) return listTransits(argv, std::time(nullptr), stdout, stderr);
     const ScaleOption scale = findScale(argv);
     if (scale.scale == 0) {
         if (scale.bad)

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target over everything that turns outside input into numbers and pixel places:
-// the spot argument, the scale option, angle folding, the ephemeris for any day count, and the
-// frame geometry for any ephemeris state. The first byte picks which; the rest is the input.
+// the spot argument, the scale option, the transit list's arguments, angle folding, the ephemeris
+// for any day count, and the frame geometry for any ephemeris state. The first byte picks which;
+// the rest is the input.
 #include "app/applet.h"
 #include "app/geometry.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
+#include "ephemeris/transits.h"
 
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -54,6 +57,24 @@ void scaleOption(const std::uint8_t *data, size_t size) {
     bool digit = text.size() == 1 && text[0] >= '1' && text[0] <= '4';
     check(digit ? got.scale == text[0] - '0' && got.bad == nullptr
                 : got.scale == 0 && got.bad == text.data());
+}
+
+// Any number of days and any date: a list or one line of complaint, nothing else.
+void transitArguments(const std::uint8_t *data, size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    text = text.c_str();
+    std::string days = text.substr(0, text.find(' ')), from = text.substr(days.size());
+    if (!from.empty()) from.erase(0, 1);
+    char *argv[] = {const_cast<char *>("vandrel"),
+                    const_cast<char *>("--transits"),
+                    const_cast<char *>("80"),
+                    days.data(),
+                    const_cast<char *>("--from"),
+                    from.data(),
+                    nullptr};
+    static std::FILE *nowhere = std::fopen("/dev/null", "w");
+    int status = listTransits(argv, 0, nowhere, nowhere);
+    check(status == 0 || status == 1);
 }
 
 void angle(const std::uint8_t *data, size_t size) {
@@ -111,12 +132,15 @@ void frame(const std::uint8_t *data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0:
         spotArgument(data + 1, size - 1);
         break;
     case 4:
         scaleOption(data + 1, size - 1);
+        break;
+    case 5:
+        transitArguments(data + 1, size - 1);
         break;
     case 1:
         angle(data + 1, size - 1);

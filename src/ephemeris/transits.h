@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// When a System II longitude stands on Jupiter's central meridian, found on the ephemeris that
+// draws the face, so that the list and the tile agree; and what an observer needs to judge the
+// times. No X here.
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+// Degrees a day of the central meridian in System II, and so how far the times move for a
+// degree of error in the spot's longitude.
+constexpr double MERIDIAN_DEGREES_PER_DAY = 870.27;
+constexpr double MINUTES_PER_DEGREE = 1440 / MERIDIAN_DEGREES_PER_DAY;
+// Closer to the Sun than this, Jupiter is lost in the twilight.
+constexpr double UNOBSERVABLE_ELONGATION = 15;
+// The span in which the day count is the true one (no century rule): 1900-03-01 00:00 UTC to
+// the end of 2100-02-28.
+constexpr double FIRST_TRANSIT_DAY = 59.5, LAST_TRANSIT_DAY = 73108.5;
+
+// The day counts in [from, to) at which the central meridian stands at longitude (degrees, any
+// value; taken modulo a turn), in time order, each once.
+std::vector<double> findTransits(double from, double to, int longitude);
+
+// The angle Sun-Earth-Jupiter in degrees at day count d, from the theory's own distances.
+double solarElongation(double d);
+
+// vandrel --transits LONGITUDE [DAYS] [--from YYYY-MM-DD[THH:MM]]: writes the list to out and
+// returns 0, or writes one line naming what is wrong to err and returns 1. now is the clock's
+// reading, the window's start unless --from gives another.
+bool asksForTransits(char *const *argv);
+int listTransits(char *const *argv, std::time_t now, std::FILE *out, std::FILE *err);

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// When the spot crosses the central meridian: the times against the worked central meridians and
+// the meridian's rate, against the face that draws the same sky, and the command that lists
+// them, run as a process with no display.
+#include <gtest/gtest.h>
+
+#include "app/geometry.h"
+#include "ephemeris/ephemeris.h"
+#include "ephemeris/transits.h"
+#include "x_support.h"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double DEG = 180 / 3.141592653589793;
+// The theory's rate of the central meridian, from its coefficient in degrees a day; the light
+// time and the slow terms change it by well under a part in a thousand.
+constexpr double RATE = 870.1869088;
+constexpr double MILLENNIUM = 36525.0, NEW_YEAR_2024 = 45290.5;
+constexpr double MILLENNIUM_MERIDIAN = 3.0175281 * DEG, NEW_YEAR_2024_MERIDIAN = 2.0145762 * DEG;
+
+double minutes(double days) {
+    return days * 1440;
+}
+
+TEST(Transits, NearTheWorkedMomentsFromTheirMeridianAndItsRate) {
+    const struct {
+        double day, meridian; // a worked moment and its central meridian, degrees
+        int longitude;
+    } cases[] = {
+        {MILLENNIUM, MILLENNIUM_MERIDIAN, 180},  // 11.8 minutes later
+        {MILLENNIUM, MILLENNIUM_MERIDIAN, 173},  // 0.2 minutes later
+        {MILLENNIUM, MILLENNIUM_MERIDIAN, 172},  // just passed: the next, a rotation later
+        {MILLENNIUM, MILLENNIUM_MERIDIAN, 359},  // up to the wrap at 360
+        {MILLENNIUM, MILLENNIUM_MERIDIAN, 0},    // on it
+        {MILLENNIUM, MILLENNIUM_MERIDIAN, 1},    // past it
+        {MILLENNIUM, MILLENNIUM_MERIDIAN, 360},  // a turn on: the same as 0
+        {MILLENNIUM, MILLENNIUM_MERIDIAN, -187}, // the same as 173
+        {NEW_YEAR_2024, NEW_YEAR_2024_MERIDIAN, 120}, {NEW_YEAR_2024, NEW_YEAR_2024_MERIDIAN, 80},
+        {NEW_YEAR_2024, NEW_YEAR_2024_MERIDIAN, 115},
+    };
+    for (const auto &c : cases) {
+        const double ahead = std::fmod(std::fmod(c.longitude - c.meridian, 360) + 360, 360);
+        const double want = c.day + ahead / RATE;
+        std::vector<double> got = findTransits(c.day, c.day + 1, c.longitude);
+        ASSERT_FALSE(got.empty()) << c.longitude;
+        EXPECT_NEAR(minutes(got[0]), minutes(want), 0.02 + 0.001 * minutes(want - c.day))
+            << "longitude " << c.longitude << " from day " << c.day;
+    }
+}
+
+// At a transit the face puts the marker in the middle of the disk: the spot on the central
+// meridian, left of it a minute before and right of it a minute after.
+TEST(Transits, TheFaceShowsTheSpotOnTheCentralMeridianThen) {
+    for (int longitude : {0, 80, 180, 359}) {
+        for (double d : findTransits(NEW_YEAR_2024, NEW_YEAR_2024 + 3, longitude)) {
+            computeEphemeris(d);
+            SpotPlace spot = spotPosition(longitude);
+            ASSERT_NE(spot.x, NOT_VISIBLE);
+            EXPECT_NEAR(spot.x, 0, 1e-6) << longitude << " at " << d;
+            EXPECT_EQ(spotMarkerColumn(spot), 27);
+            computeEphemeris(d - 1.0 / 1440);
+            EXPECT_LT(spotPosition(longitude).x, 0);
+            computeEphemeris(d + 1.0 / 1440);
+            EXPECT_GT(spotPosition(longitude).x, 0);
+        }
+    }
+}
+
+// Every transit of several days once, in order, a rotation apart; windows that meet, even at a
+// transit, share none and lose none.
+TEST(Transits, AWindowOfDaysListsEachOnceARotationApart) {
+    const double rotation = 360 / RATE;
+    std::vector<double> all = findTransits(MILLENNIUM, MILLENNIUM + 5, 80);
+    ASSERT_GE(all.size(), 12u);
+    ASSERT_LE(all.size(), 13u);
+    for (size_t k = 1; k < all.size(); k++)
+        EXPECT_NEAR(minutes(all[k] - all[k - 1]), minutes(rotation), 1.0) << k;
+    for (double split : {MILLENNIUM + 2.5, all[4], all[4] - 1e-9, all[4] + 1e-9}) {
+        std::vector<double> joined = findTransits(MILLENNIUM, split, 80);
+        std::vector<double> rest = findTransits(split, MILLENNIUM + 5, 80);
+        joined.insert(joined.end(), rest.begin(), rest.end());
+        ASSERT_EQ(joined.size(), all.size()) << "split at " << split;
+        for (size_t k = 0; k < all.size(); k++) EXPECT_NEAR(joined[k], all[k], 1e-7);
+    }
+}
+
+TEST(Transits, ElongationFromTheWorkedDistances) {
+    // The angle at the Earth of the triangle R, delta, r of the worked examples.
+    const struct {
+        double day, R, r, delta;
+    } cases[] = {{MILLENNIUM, 0.9832961, 4.9673439, 4.6214486},
+                 {NEW_YEAR_2024, 0.9833068, 4.9834413, 4.4811352}};
+    for (const auto &c : cases) {
+        double want = std::acos((c.R * c.R + c.delta * c.delta - c.r * c.r) / (2 * c.R * c.delta));
+        EXPECT_NEAR(solarElongation(c.day), want * DEG, 1e-4) << c.day;
+    }
+}
+
+struct Listing {
+    int status;
+    std::string out, err;
+    std::vector<std::string> times; // the lines that begin with a digit
+};
+
+// The applet with these arguments and no display; env adds to or removes from its environment.
+Listing transits(const std::vector<std::string> &args, std::vector<std::string> env = {"TZ=UTC"}) {
+    std::vector<std::string> argv = {builtVandrel()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.push_back("DISPLAY");
+    Child app = spawn(argv, env);
+    Listing run;
+    run.status = waitForExit(app, 30);
+    run.out = readAll(app.out);
+    run.err = readAll(app.err);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9') run.times.push_back(line);
+    return run;
+}
+
+bool succeeded(const Listing &run) {
+    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 && run.err.empty();
+}
+
+// 2000-01-01 12:00 UTC: longitude 180 comes round at 12:11:46 (11.76 minutes at the worked
+// meridian's rate), shown as 12:12; the zone's own clock beside it, an hour on.
+TEST(TransitList, FromAGivenMomentInUtcAndLocalTime) {
+    Listing run = transits({"--transits", "180", "1", "--from", "2000-01-01T12:00"}, {"TZ=CET-1"});
+    ASSERT_TRUE(succeeded(run)) << run.status << run.err;
+    ASSERT_EQ(run.times.size(), 3u) << run.out; // a day holds 2.4 rotations
+    EXPECT_EQ(run.times[0], "2000-01-01 12:12 UTC  2000-01-01 13:12 CET");
+    EXPECT_NE(run.out.find("longitude 180"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("105 degrees from the Sun"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1.65 minutes"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("too close"), std::string::npos);
+
+    Listing utc = transits({"--transits", "180", "1", "--from", "2000-01-01T12:00"});
+    ASSERT_TRUE(succeeded(utc));
+    EXPECT_EQ(utc.times[0], "2000-01-01 12:12 UTC");
+}
+
+// The longitude is read as the face reads it, a turn more or less the same; the days default
+// to 2; the clock gives the start without --from; a date alone starts at midnight.
+TEST(TransitList, TheSameListWhicheverWayItIsAskedFor) {
+    const std::string longitudes[] = {"440", "-280"};
+    Listing want = transits({"--transits", "80", "2", "--from", "2000-01-01T12:00"});
+    ASSERT_TRUE(succeeded(want));
+    EXPECT_NE(want.out.find("longitude 80 "), std::string::npos);
+    for (const std::string &longitude : longitudes)
+        EXPECT_EQ(transits({"--from", "2000-01-01T12:00", "--transits", longitude}).out, want.out)
+            << longitude;
+    ASSERT_FALSE(fakeTimeLibrary().empty());
+    EXPECT_EQ(transits({"--transits", "80"}, {"TZ=UTC", "LD_PRELOAD=" + fakeTimeLibrary(),
+                                              std::string("FAKETIME=") + MILLENNIUM_NOON})
+                  .out,
+              want.out);
+    Listing midnight = transits({"--transits", "80", "1", "--from", "2024-01-01"});
+    ASSERT_TRUE(succeeded(midnight));
+    EXPECT_NE(midnight.out.find("from 2024-01-01 00:00 UTC"), std::string::npos) << midnight.out;
+    EXPECT_NE(midnight.out.find("115 degrees from the Sun"), std::string::npos) << midnight.out;
+}
+
+// A window that starts at the minute a transit is shown at lists it first; one that ends there
+// leaves it to the next window.
+TEST(TransitList, AWindowStartingOrEndingAtATransit) {
+    Listing at = transits({"--transits", "180", "1", "--from", "2000-01-01T12:12"});
+    ASSERT_TRUE(succeeded(at));
+    ASSERT_FALSE(at.times.empty());
+    EXPECT_EQ(at.times[0], "2000-01-01 12:12 UTC");
+    Listing before = transits({"--transits", "180", "1", "--from", "1999-12-31T12:12"});
+    ASSERT_TRUE(succeeded(before));
+    ASSERT_FALSE(before.times.empty());
+    EXPECT_NE(before.times.back(), "2000-01-01 12:12 UTC");
+    EXPECT_LT(before.times.back(), "2000-01-01 12:12 UTC");
+}
+
+TEST(TransitList, BadInputIsOneLineAndNoTimes) {
+    const struct {
+        std::vector<std::string> args;
+        const char *named; // what the line must name
+    } cases[] = {
+        {{"--transits"}, "longitude"},
+        {{"--transits", "abc"}, "\"abc\""},
+        {{"--transits", "80", "0"}, "\"0\""},
+        {{"--transits", "80", "367"}, "\"367\""},
+        {{"--transits", "80", "two"}, "\"two\""},
+        {{"--transits", "80", "2.5"}, "\"2.5\""},
+        {{"--transits", "80", "1", "--from"}, "--from"},
+        {{"--transits", "80", "--from", "2023-02-29"}, "\"2023-02-29\""},
+        {{"--transits", "80", "--from", "2024-13-01"}, "\"2024-13-01\""},
+        {{"--transits", "80", "--from", "2024-01-01T24:00"}, "\"2024-01-01T24:00\""},
+        {{"--transits", "80", "--from", "2024-1-1"}, "\"2024-1-1\""},
+        {{"--transits", "80", "--from", "1899-12-31"}, "1900-03-01"},
+        {{"--transits", "80", "30", "--from", "2100-02-20"}, "2100-02-28"},
+        {{"--transits", "80", "3", "7"}, "\"7\""},
+    };
+    for (const auto &c : cases) {
+        Listing run = transits(c.args);
+        std::string line;
+        for (const std::string &a : c.args) line += " " + a;
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0) << line;
+        EXPECT_EQ(run.out, "") << line;
+        EXPECT_EQ(run.err.rfind(builtVandrel() + ": ", 0), 0u) << line << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << line << ": " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << line << ": " << run.err;
+    }
+}
+
+} // namespace
