@@ -167,6 +167,14 @@ TEST(TransitList, TheSameListWhicheverWayItIsAskedFor) {
     EXPECT_NE(midnight.out.find("115 degrees from the Sun"), std::string::npos) << midnight.out;
 }
 
+// Jupiter passed behind the Sun on 2024-05-18: the list warns that it cannot be seen.
+TEST(TransitList, SaysWhenJupiterIsTooCloseToTheSun) {
+    Listing run = transits({"--transits", "80", "1", "--from", "2024-05-18"});
+    ASSERT_TRUE(succeeded(run));
+    EXPECT_NE(run.out.find("too close to it to be observed"), std::string::npos) << run.out;
+    EXPECT_FALSE(run.times.empty());
+}
+
 // A window that starts at the minute a transit is shown at lists it first; one that ends there
 // leaves it to the next window.
 TEST(TransitList, AWindowStartingOrEndingAtATransit) {

@@ -165,9 +165,9 @@ int listTransits(char *const *argv, std::time_t now, std::FILE *out, std::FILE *
                  longitude, days, days == 1 ? "" : "s");
     printMinute(out, first, false);
     std::fprintf(out, ":\n");
-    std::fprintf(out, "Jupiter stands %.0f degrees from the Sun", elongation);
-    if (elongation < UNOBSERVABLE_ELONGATION)
-        std::fprintf(out, ": too close to it to be observed, whatever the times say");
+    const long degrees = std::lround(elongation);
+    std::fprintf(out, "Jupiter stands %ld degree%s from the Sun", degrees, degrees == 1 ? "" : "s");
+    if (elongation < UNOBSERVABLE_ELONGATION) std::fprintf(out, ": too close to it to be observed");
     std::fprintf(out, ".\n");
 
     // A transit belongs to the window when the minute it is shown at does, so that windows
