@@ -64,8 +64,10 @@ int main(int argc, char **argv) {
     std::memcpy(satelliteLetters, "IEGC", 4);
     updateEphemerisNow();
     int counter = FIRST_UPDATE_COUNTER;
-    for (int i = 0; i < 1000; i++) runPass(counter); // the first exposures, lazy allocations
-    XSync(dock.display, False);
+    // The first exposures and lazy allocations. No round trip after them: libX11 would then keep
+    // the request on its list until some later event, and read the socket twice a pass for it,
+    // as the applet, whose start-up ends in events, never does.
+    for (int i = 0; i < 1000; i++) runPass(counter);
 
     unsigned long firstRequest = NextRequest(dock.display);
     auto start = std::chrono::steady_clock::now();

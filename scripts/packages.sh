@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the other scripts for what they share: installing the Debian packages they name
-# when any is missing (apt-get as root, or through sudo for anyone else), a virtual display, and
-# the CPU time of a process.
+# when any is missing (apt-get as root, or through sudo for anyone else), a virtual display,
+# Openbox on it, a bounded wait, and the CPU time of a process.
 
 need_packages() {
     local missing=()
@@ -38,3 +38,56 @@ start_xvfb() {
 
 # cpu_ns PID: the nanoseconds of CPU the process has had, as the scheduler counts them.
 cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+
+# within SECONDS COMMAND...: succeeds once COMMAND does, polled every 50 ms; fails after SECONDS.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# parent_of WINDOW: the id of its parent, nothing when it is gone.
+parent_of() { xwininfo -id "$1" -children 2>/dev/null | awk '/Parent window id:/ {print $4}'; }
+
+# start_openbox HOME: Openbox on $DISPLAY with HOME as its home, returned from once it frames a
+# probe window: it says it runs a moment before it manages windows, and answers a map made in
+# that gap late or not at all. Sets OPENBOX_PID. Fails with a line on standard error when no
+# window can be shown, or when Openbox frames none within 60 s; its log is HOME/openbox.log.
+start_openbox() {
+    local home=$1 probe_pid= root
+    # The probe is a client that stays: a server started without -noreset resets each time its
+    # last client leaves, refusing whoever connects meanwhile, so it is started again until it
+    # shows.
+    probe_shown() {
+        if [ -z "$probe_pid" ] || ! kill -0 "$probe_pid" 2>/dev/null; then
+            xlogo -title vandrel-probe -geometry 32x32+100+100 >"$home/xlogo.log" 2>&1 &
+            probe_pid=$!
+        fi
+        xwininfo -name vandrel-probe >/dev/null 2>&1
+    }
+    probe_framed() {
+        local probe parent
+        probe=$(xwininfo -name vandrel-probe 2>/dev/null | awk '/Window id:/ {print $4}')
+        [ -n "$probe" ] || return 1
+        parent=$(parent_of "$probe")
+        [ -n "$parent" ] && [ "$parent" != "$root" ]
+    }
+    if ! within 30 probe_shown; then
+        [ -z "$probe_pid" ] || kill "$probe_pid" 2>/dev/null || true
+        echo "no window could be shown: $(cat "$home/xlogo.log")" >&2
+        return 1
+    fi
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    HOME=$home openbox --sm-disable >"$home/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    if ! within 60 probe_framed; then
+        kill "$probe_pid" 2>/dev/null || true
+        echo "Openbox did not start managing windows: $(cat "$home/openbox.log")" >&2
+        return 1
+    fi
+    kill "$probe_pid"
+    wait "$probe_pid" 2>/dev/null || true
+}

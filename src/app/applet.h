@@ -31,7 +31,7 @@ constexpr int FIRST_UPDATE_COUNTER = 101;
 // Acts on one event; true when it asks for the windows to be repainted.
 bool handleEvent(const XEvent &event);
 // One pass without its closing sleep: events, the repaint they ask for, frame, the due update,
-// refresh.
+// refresh, and the one write that sends it all.
 void runPass(int &updateCounter);
 [[noreturn]] void runMainLoop();
 

@@ -44,8 +44,9 @@ bool handleEvent(const XEvent &event) {
 void runPass(int &updateCounter) {
     XEvent event;
     bool exposed = false;
-    // XPending first, so the pass never waits on the server.
-    while (XPending(dock.display)) {
+    // The events that the last pass's flush read, and only those: taking them reads and writes
+    // nothing, and a client that streams events cannot hold the pass here.
+    for (int n = XQLength(dock.display); n > 0 && XQLength(dock.display) > 0; n--) {
         XNextEvent(dock.display, &event);
         exposed = handleEvent(event) || exposed;
     }
@@ -56,6 +57,9 @@ void runPass(int &updateCounter) {
     composeFrame();
     if (ephemerisUpdateDue(updateCounter)) updateEphemerisNow();
     refreshWindows();
+    // Everything the pass asked of the server leaves in one write, so the frame is on the screen
+    // before the sleep.
+    flushRequests();
 }
 
 void runMainLoop() {

@@ -11,10 +11,13 @@ Bool isWindowExposure(Display *, XEvent *event, XPointer) {
            (event->xexpose.window == dock.iconWindow || event->xexpose.window == dock.mainWindow);
 }
 
-// Queued exposures are answered by this one full copy, so they are dropped first.
+// Queued exposures are answered by this one full copy, so they are dropped first. Only a
+// queue that holds something is searched: a search that finds nothing goes on to read the
+// socket and flush, and the pass keeps both for its start and its end.
 void refreshWindow(Window window) {
     XEvent event;
-    while (XCheckIfEvent(dock.display, &event, isWindowExposure, nullptr)) {
+    while (XQLength(dock.display) > 0 &&
+           XCheckIfEvent(dock.display, &event, isWindowExposure, nullptr)) {
     }
     XCopyArea(dock.display, dock.masterSheet, window, dock.gc, 0, 0, dock.sheetAttributes.width,
               dock.sheetAttributes.height, 0, 0);

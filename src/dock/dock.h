@@ -68,3 +68,6 @@ inline void copySheetArea(int srcX, int srcY, int width, int height, int destX, 
               width * s, height * s, destX * s, destY * s);
 }
 void refreshWindows();
+// Sends every request queued in one write, then reads once what the server has sent, for the
+// next pass to take from the queue.
+void flushRequests();

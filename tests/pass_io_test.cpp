@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What a pass asks of the kernel about the X connection: one write that sends everything, one
+// read, one wait for the socket to take the write; counted by standing in for the C library's
+// socket calls in this test program.
+#include "dock_fixture.h"
+
+#include "app/applet.h"
+#include "ephemeris/ephemeris.h"
+
+#include <dlfcn.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+struct Calls {
+    long writes, reads, waits;
+};
+
+bool counting = false;
+int watched = -1;
+Calls calls;
+
+template <typename Function>
+Function real(const char *name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void count(int fd, long Calls::*kind) {
+    if (counting && fd == watched) calls.*kind += 1;
+}
+
+} // namespace
+
+extern "C" {
+ssize_t writev(int fd, const struct iovec *iov, int count) {
+    ::count(fd, &Calls::writes);
+    return real<ssize_t (*)(int, const struct iovec *, int)>("writev")(fd, iov, count);
+}
+ssize_t write(int fd, const void *buffer, size_t size) {
+    ::count(fd, &Calls::writes);
+    return real<ssize_t (*)(int, const void *, size_t)>("write")(fd, buffer, size);
+}
+ssize_t sendmsg(int fd, const struct msghdr *message, int flags) {
+    ::count(fd, &Calls::writes);
+    return real<ssize_t (*)(int, const struct msghdr *, int)>("sendmsg")(fd, message, flags);
+}
+ssize_t recvmsg(int fd, struct msghdr *message, int flags) {
+    ::count(fd, &Calls::reads);
+    return real<ssize_t (*)(int, struct msghdr *, int)>("recvmsg")(fd, message, flags);
+}
+ssize_t read(int fd, void *buffer, size_t size) {
+    ::count(fd, &Calls::reads);
+    return real<ssize_t (*)(int, void *, size_t)>("read")(fd, buffer, size);
+}
+ssize_t recv(int fd, void *buffer, size_t size, int flags) {
+    ::count(fd, &Calls::reads);
+    return real<ssize_t (*)(int, void *, size_t, int)>("recv")(fd, buffer, size, flags);
+}
+int poll(struct pollfd *fds, nfds_t count, int timeout) {
+    for (nfds_t i = 0; i < count; i++) ::count(fds[i].fd, &Calls::waits);
+    return real<int (*)(struct pollfd *, nfds_t, int)>("poll")(fds, count, timeout);
+}
+}
+
+namespace {
+
+class PassIo : public DockOnXvfb {};
+
+// Enough passes for libX11's own round trip for its sequence numbers to fall among them: each of
+// them writes once, with the frame in it, and waits once for the socket to take it. They read
+// once, but for the few in which an event arrives, whose read finds it and then finds nothing.
+// A short sleep between passes, as the applet's own, lets the server keep up, so that no write
+// waits for room in the socket.
+TEST_F(PassIo, OneWriteAndOneReadAPass) {
+    std::memcpy(satelliteLetters, "IEGC", 4);
+    spotLongitude = 150;
+    updateEphemerisNow();
+    int counter = FIRST_UPDATE_COUNTER;
+    // The fixture ends in a round trip, and libX11 forgets the request only when a later
+    // response arrives: until then it reads the socket twice a time. The applet's own start-up
+    // ends in the events of its map; an event of our own puts this connection where its is.
+    XEvent answer = {};
+    answer.xclient.type = ClientMessage;
+    answer.xclient.window = dock.mainWindow;
+    answer.xclient.format = 32;
+    XSendEvent(dock.display, dock.mainWindow, False, NoEventMask, &answer);
+    for (int i = 0; i < 100; i++) runPass(counter);
+    watched = ConnectionNumber(dock.display);
+    // libX11 makes its round trip when about 61,400 requests are unanswered.
+    const unsigned long until = NextRequest(dock.display) + 70000;
+    long passes = 0, reads = 0;
+    for (int i = 0; NextRequest(dock.display) < until; i++, passes++) {
+        calls = {};
+        counting = true;
+        runPass(counter);
+        counting = false;
+        usleep(500);
+        ASSERT_EQ(calls.writes, 1) << "pass " << i;
+        ASSERT_EQ(calls.waits, 1) << "pass " << i;
+        reads += calls.reads;
+    }
+    EXPECT_LE(reads, passes + 100) << "a second read in many of " << passes << " passes";
+}
+
+} // namespace
