@@ -120,6 +120,22 @@ TEST_F(Storm, TenThousandExposuresEachAreAbsorbed) {
     EXPECT_EQ(waitForExit(app, 0), -1) << "the applet stopped";
 }
 
+// Another client streams made-up events at the applet for as long as the test runs: each pass
+// takes what came before it and draws, so the face painted over comes back.
+TEST_F(Storm, AStreamOfEventsCannotFreezeTheFace) {
+    Child stream =
+        spawn({VANDREL_HOSTILE, "synthetic", "client", "100000000"}, {"DISPLAY=" + x.name}, false);
+    sleepSeconds(0.5); // well into the stream
+    ASSERT_EQ(waitForExit(stream, 0), -1) << "the stream ended before the test";
+    GC gc = XCreateGC(display, main, 0, nullptr);
+    XFillRectangle(display, main, gc, 0, 0, 64, 64);
+    XFreeGC(display, gc);
+    XSync(display, False);
+    EXPECT_EQ(faceWithin(display, main, millenniumFace(), 10), "");
+    EXPECT_EQ(waitForExit(stream, 0), -1) << "the stream ended during the test";
+    EXPECT_EQ(waitForExit(app, 0), -1) << "the applet stopped";
+}
+
 TEST_F(Storm, LosingTheServerEndsTheProcessWithAnError) {
     XCloseDisplay(display);
     display = nullptr;
