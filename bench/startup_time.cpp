@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Milliseconds from starting the applet to its first composed frame on the screen, on a private
 // Xvfb with the clock frozen; the median of several starts. Usage: startup_time [RUNS [SCALE]]
-#include "x_support.h"
+#include "frozen_applet.h"
+#include "pictures.h"
+#include "virtual_display.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,19 +16,18 @@ int main(int argc, char **argv) {
     const std::string scale = argc > 2 ? argv[2] : "1";
     const Face want = enlarged(millenniumFace(), std::stoi(scale));
     Xvfb x = startXvfb();
-    Display *display = XOpenDisplay(x.name.c_str());
-    std::vector<std::string> env = frozenClockEnv(x, MILLENNIUM_NOON);
-    env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1"); // so that steady_clock measures
     std::vector<double> times;
     for (int i = 0; i < runs; i++) {
         auto start = std::chrono::steady_clock::now();
-        Child app = spawn({builtVandrel(), "--scale", scale, "150"}, env, false);
-        Window window = findWindowByClass(display, "vandrel", 10);
-        while (window != None) {
+        FrozenApplet app = startFrozenApplet(x, {"--scale", scale, "150"}, MILLENNIUM_NOON, false,
+                                             {"FAKETIME_DONT_FAKE_MONOTONIC=1"});
+        // Polled without a pause, to see the first frame as soon as it is there.
+        while (app.main != None) {
             XWindowAttributes a;
-            XGetWindowAttributes(display, window, &a);
+            XGetWindowAttributes(app.display, app.main, &a);
             if (a.map_state == IsViewable &&
-                firstPanelDifference(readFace(display, window, 0, 0, want.size), want).empty())
+                firstPanelDifference(readFace(app.display, app.main, 0, 0, want.size), want)
+                    .empty())
                 break;
         }
         times.push_back(
@@ -38,6 +39,5 @@ int main(int argc, char **argv) {
         "start-up to first frame at scale %s: median %.1f ms, fastest %.1f ms, slowest %.1f ms "
         "(%d runs)\n",
         scale.c_str(), times[times.size() / 2], times.front(), times.back(), runs);
-    XCloseDisplay(display);
     return 0;
 }

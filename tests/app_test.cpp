@@ -2,8 +2,12 @@
 // The applet as a process on a private Xvfb: its messages, exit statuses and event answers.
 #include <gtest/gtest.h>
 
-#include "face_model.h"
-#include "x_support.h"
+#include "applet_fixture.h"
+#include "frozen_applet.h"
+#include "pictures.h"
+#include "processes.h"
+#include "virtual_display.h"
+#include "waiting.h"
 
 #include <sys/wait.h>
 
@@ -112,26 +116,17 @@ TEST(Applet, UnreachableDisplayIsFatalBeforeTheArgumentTest) {
     }
 }
 
-class RunningApplet : public testing::Test {
+class RunningApplet : public FrozenAppletTest {
   protected:
     void SetUp() override {
-        x = startXvfb();
-        // A frozen clock, so that the face cannot tick between two looks.
-        ASSERT_FALSE(fakeTimeLibrary().empty());
-        app = spawn({builtVandrel(), "150"}, frozenClockEnv(x, MILLENNIUM_NOON));
-        display = XOpenDisplay(x.name.c_str());
-        ASSERT_NE(display, nullptr);
-        window = findWindowByClass(display, "vandrel", 10);
-        ASSERT_NE(window, None);
+        FrozenAppletTest::SetUp();
+        if (HasFatalFailure()) return;
         // Somewhere else for the focus to be, so that any change of focus shows.
-        elsewhere =
-            XCreateSimpleWindow(display, DefaultRootWindow(display), 200, 200, 50, 50, 0, 0, 0);
-        XMapWindow(display, elsewhere);
-        XSync(display, False);
+        elsewhere = XCreateSimpleWindow(applet.display, DefaultRootWindow(applet.display), 200, 200,
+                                        50, 50, 0, 0, 0);
+        XMapWindow(applet.display, elsewhere);
+        XSync(applet.display, False);
         sleepSeconds(0.2);
-    }
-    void TearDown() override {
-        if (display) XCloseDisplay(display);
     }
 
     void xdotool(std::vector<std::string> args) {
@@ -142,22 +137,19 @@ class RunningApplet : public testing::Test {
     }
 
     void focusElsewhere() {
-        XSetInputFocus(display, elsewhere, RevertToNone, CurrentTime);
-        XSync(display, False);
+        XSetInputFocus(applet.display, elsewhere, RevertToNone, CurrentTime);
+        XSync(applet.display, False);
     }
 
     void expectFocus(Window want, int revertWant) {
         Window focus;
         int revert;
-        XGetInputFocus(display, &focus, &revert);
+        XGetInputFocus(applet.display, &focus, &revert);
         EXPECT_EQ(focus, want);
         EXPECT_EQ(revert, revertWant);
     }
 
-    Xvfb x;
-    Child app;
-    Display *display = nullptr;
-    Window window = None, elsewhere = None;
+    Window elsewhere = None;
 };
 
 TEST_F(RunningApplet, PointerCrossingLeavesTheFocusAlone) {
@@ -167,20 +159,20 @@ TEST_F(RunningApplet, PointerCrossingLeavesTheFocusAlone) {
     expectFocus(elsewhere, RevertToNone);
     xdotool({"mousemove", "300", "300"});
     expectFocus(elsewhere, RevertToNone);
-    EXPECT_EQ(waitForExit(app, 0), -1) << "the applet stopped";
+    EXPECT_EQ(waitForExit(applet.process, 0), -1) << "the applet stopped";
 }
 
 TEST_F(RunningApplet, ClicksAndKeysChangeNothing) {
     xdotool({"mousemove", "30", "30"});
     focusElsewhere();
     const Face want = millenniumFace();
-    ASSERT_EQ(faceWithin(display, window, want, 10), "");
+    ASSERT_EQ(faceWithin(applet.display, applet.main, want, 10), "");
     xdotool({"click", "1"});
     xdotool({"click", "3"});
     xdotool({"mousemove_relative", "5", "5"});
     expectFocus(elsewhere, RevertToNone);
-    EXPECT_EQ(firstPanelDifference(readFace(display, window), want), "");
-    EXPECT_EQ(waitForExit(app, 0), -1) << "the applet stopped";
+    EXPECT_EQ(firstPanelDifference(readFace(applet.display, applet.main), want), "");
+    EXPECT_EQ(waitForExit(applet.process, 0), -1) << "the applet stopped";
 }
 
 } // namespace

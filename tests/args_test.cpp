@@ -93,42 +93,41 @@ TEST(SpotArgument, IsTheFirstThatIsNeitherTheDisplayOptionNorItsName) {
         {{"-h", "80"}, "-h"},
         {{"-Display", "A"}, "-Display"},
         {{"", "80"}, ""},
-        {{"--scale", "2", "80"}, "80"},
-        {{"80", "--scale", "2"}, "80"},
-        {{"-display", ":0", "--scale", "3", "80"}, "80"},
-        {{"--scale", "2"}, nullptr},
-        {{"--scale"}, nullptr},
     };
     expectPicks(findSpotArgument, cases);
     char *const programNameOnly[] = {const_cast<char *>("-display"), nullptr};
     EXPECT_EQ(findSpotArgument(programNameOnly), nullptr);
 }
 
+// The scale's value is never taken for the spot, wherever the option stands.
 TEST(Scale, AWholeNumberFromOneToFourAnywhereTheLastWinning) {
     const struct {
         std::vector<const char *> args; // after the program name
         int scale;                      // 0: refused
         const char *bad;                // the value refused, null when none followed the option
+        const char *spot;               // the argument read as the spot, or null
     } cases[] = {
-        {{}, 1, nullptr},
-        {{"80"}, 1, nullptr},
-        {{"--scale", "2", "80"}, 2, nullptr},
-        {{"80", "--scale", "4"}, 4, nullptr},
-        {{"--scale", "1", "80"}, 1, nullptr},
-        {{"-display", ":0", "--scale", "3", "80"}, 3, nullptr},
-        {{"--scale", "2", "--scale", "3", "80"}, 3, nullptr},
-        {{"-scale", "2", "80"}, 1, nullptr},
-        {{"--scale", "0", "80"}, 0, "0"},
-        {{"--scale", "5", "80"}, 0, "5"},
-        {{"--scale", "-2", "80"}, 0, "-2"},
-        {{"--scale", "two", "80"}, 0, "two"},
-        {{"--scale", "2x", "80"}, 0, "2x"},
-        {{"--scale", "", "80"}, 0, ""},
-        {{"--scale", "02", "80"}, 0, "02"},
-        {{"--scale", "2", "--scale", "9"}, 0, "9"},
-        {{"--scale", "9", "--scale", "2"}, 0, "9"},
-        {{"--scale", "--scale", "2"}, 0, "--scale"},
-        {{"80", "--scale"}, 0, nullptr},
+        {{}, 1, nullptr, nullptr},
+        {{"80"}, 1, nullptr, "80"},
+        {{"--scale", "2", "80"}, 2, nullptr, "80"},
+        {{"80", "--scale", "4"}, 4, nullptr, "80"},
+        {{"--scale", "1", "80"}, 1, nullptr, "80"},
+        {{"-display", ":0", "--scale", "3", "80"}, 3, nullptr, "80"},
+        {{"--scale", "2", "--scale", "3", "80"}, 3, nullptr, "80"},
+        {{"-scale", "2", "80"}, 1, nullptr, "-scale"},
+        {{"--scale", "2"}, 2, nullptr, nullptr},
+        {{"--scale", "0", "80"}, 0, "0", "80"},
+        {{"--scale", "5", "80"}, 0, "5", "80"},
+        {{"--scale", "-2", "80"}, 0, "-2", "80"},
+        {{"--scale", "two", "80"}, 0, "two", "80"},
+        {{"--scale", "2x", "80"}, 0, "2x", "80"},
+        {{"--scale", "", "80"}, 0, "", "80"},
+        {{"--scale", "02", "80"}, 0, "02", "80"},
+        {{"--scale", "2", "--scale", "9"}, 0, "9", nullptr},
+        {{"--scale", "9", "--scale", "2"}, 0, "9", nullptr},
+        {{"--scale", "--scale", "2"}, 0, "--scale", nullptr},
+        {{"80", "--scale"}, 0, nullptr, "80"},
+        {{"--scale"}, 0, nullptr, nullptr},
     };
     for (const auto &c : cases) {
         std::vector<char *> argv = {const_cast<char *>("vandrel")};
@@ -142,6 +141,10 @@ TEST(Scale, AWholeNumberFromOneToFourAnywhereTheLastWinning) {
             EXPECT_EQ(got.bad, nullptr) << line;
         else
             EXPECT_STREQ(got.bad, c.bad) << line;
+        if (c.spot == nullptr)
+            EXPECT_EQ(findSpotArgument(argv.data()), nullptr) << line;
+        else
+            EXPECT_STREQ(findSpotArgument(argv.data()), c.spot) << line;
     }
 }
 

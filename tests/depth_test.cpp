@@ -3,7 +3,10 @@
 // when its colours cannot be had at all.
 #include <gtest/gtest.h>
 
-#include "x_support.h"
+#include "frozen_applet.h"
+#include "pictures.h"
+#include "virtual_display.h"
+#include "waiting.h"
 
 #include <X11/Xutil.h>
 #include <sys/wait.h>
@@ -19,37 +22,30 @@ namespace {
 
 struct Screen {
     Xvfb x;
-    Child app;
-    Display *display = nullptr;
+    FrozenApplet applet;
+    Display *display = nullptr; // the applet's
     Window window = None;
-    ~Screen() {
-        if (display) XCloseDisplay(display);
-    }
 };
 
 // The applet at 2000-01-01 12:00 UTC, spot 150, on a screen of depth, settled on its first
 // composed frame: the panel no longer shows the face as loaded.
 void startOn(Screen &s, int depth) {
-    ASSERT_FALSE(fakeTimeLibrary().empty()) << "libfaketime is not installed";
     s.x = startXvfb("640x480x" + std::to_string(depth));
-    s.app = spawn({builtVandrel(), "150"}, frozenClockEnv(s.x, MILLENNIUM_NOON), false);
-    s.display = XOpenDisplay(s.x.name.c_str());
-    ASSERT_NE(s.display, nullptr);
+    s.applet = startFrozenApplet(s.x, {"150"}, MILLENNIUM_NOON, false);
+    s.display = s.applet.display;
     ASSERT_EQ(DefaultDepth(s.display, 0), depth);
-    s.window = findWindowByClass(s.display, "vandrel", 10);
+    s.window = s.applet.main;
     ASSERT_NE(s.window, None);
     // The marker stands out of the belt and Io's dot out of the sky, as nowhere on the loaded
     // face: the frame is in.
-    for (int k = 0; k < 250; k++) {
+    bool composed = waitUntil(5, [&] {
         XWindowAttributes a;
         XGetWindowAttributes(s.display, s.window, &a);
-        if (a.map_state == IsViewable) {
-            Face f = readFace(s.display, s.window);
-            if (f.at(31, 29) != f.at(25, 29) && f.at(44, 29) != f.at(50, 29)) return;
-        }
-        sleepSeconds(0.02);
-    }
-    FAIL() << "no frame was composed";
+        if (a.map_state != IsViewable) return false;
+        Face f = readFace(s.display, s.window);
+        return f.at(31, 29) != f.at(25, 29) && f.at(44, 29) != f.at(50, 29);
+    });
+    ASSERT_TRUE(composed) << "no frame was composed";
 }
 
 int channelError(Rgb got, Rgb want, int shift) {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "desk_fixture.h"
+#include "waiting.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/shape.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,25 +65,6 @@ bool hasClass(Display *display, Window window, const std::string &name) {
     return found;
 }
 
-// The square of the screen at (x, y), size pixels a side; what lies past the screen's edge reads
-// as OFF_SCREEN.
-constexpr Rgb OFF_SCREEN = 0x1000000;
-
-Face screenAt(Display *display, int x, int y, int size) {
-    Face face(size);
-    for (Rgb &p : face.pixels) p = OFF_SCREEN;
-    const int width = DisplayWidth(display, 0), height = DisplayHeight(display, 0);
-    const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = std::min(x + size, width), bottom = std::min(y + size, height);
-    if (left >= right || top >= bottom) return face;
-    Face inside = readFace(display, DefaultRootWindow(display), std::min(left, width - size),
-                           std::min(top, height - size), size);
-    const int dx = std::min(left, width - size) - x, dy = std::min(top, height - size) - y;
-    for (int j = top - y; j < bottom - y; j++)
-        for (int i = left - x; i < right - x; i++) face.at(i, j) = inside.at(i - dx, j - dy);
-    return face;
-}
-
 // What keeps the applet from being properly docked on desk, or "" when nothing does.
 std::string dockingProblem(Display *display, const Desk &desk, Window main, Window icon,
                            const Face &want) {
@@ -122,53 +102,6 @@ bool onPath(const std::string &program) {
 }
 
 } // namespace
-
-WindowInfo inspect(Display *display, Window window) {
-    WindowInfo info;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(display, window, &a)) return info;
-    info.viewable = a.map_state == IsViewable;
-    // The visible part so far, in the coordinates of the window being climbed through: at most
-    // what its bounding shape leaves of it, which may be nothing.
-    int left = 0, top = 0, right = a.width, bottom = a.height;
-    Bool boundingShaped, clipShaped;
-    int bx, by, cx, cy;
-    unsigned bw, bh, cw, ch;
-    if (XShapeQueryExtents(display, window, &boundingShaped, &bx, &by, &bw, &bh, &clipShaped, &cx,
-                           &cy, &cw, &ch) &&
-        boundingShaped) {
-        left = std::max(left, bx), top = std::max(top, by);
-        right = std::min(right, bx + int(bw)), bottom = std::min(bottom, by + int(bh));
-    }
-    Window w = window;
-    for (;;) {
-        Window root, parent, *children = nullptr;
-        unsigned count;
-        if (!XQueryTree(display, w, &root, &parent, &children, &count)) return info;
-        if (children) XFree(children);
-        if (!XGetWindowAttributes(display, w, &a)) return info;
-        if (w == root) break;
-        int dx = a.x + a.border_width, dy = a.y + a.border_width;
-        left += dx, right += dx, top += dy, bottom += dy;
-        info.x += dx, info.y += dy;
-        XWindowAttributes p;
-        if (!XGetWindowAttributes(display, parent, &p)) return info;
-        left = std::max(left, 0), top = std::max(top, 0);
-        right = std::min(right, p.width), bottom = std::min(bottom, p.height);
-        info.ancestors.push_back(parent);
-        w = parent;
-    }
-    info.onScreen = info.viewable && left < right && top < bottom;
-    return info;
-}
-
-Window parentOf(Display *display, Window window) {
-    Window root, parent = None, *children = nullptr;
-    unsigned count;
-    XQueryTree(display, window, &root, &parent, &children, &count);
-    if (children) XFree(children);
-    return parent;
-}
 
 void PrintTo(const Desk &desk, std::ostream *out) {
     *out << desk.name;
@@ -255,24 +188,20 @@ void Desks::startCompanion() {
     companion = spawn(GetParam().companion, deskEnv(), false);
     Display *d = XOpenDisplay(x.name.c_str());
     Atom selection = XInternAtom(d, "_NET_WM_CM_S0", False);
-    for (int k = 0; k < 500 && XGetSelectionOwner(d, selection) == None; k++) sleepSeconds(0.02);
-    bool owned = XGetSelectionOwner(d, selection) != None;
+    bool owned = waitUntil(10, [&] { return XGetSelectionOwner(d, selection) != None; });
     XCloseDisplay(d);
     ASSERT_TRUE(owned) << GetParam().companion[0] << " did not start";
 }
 
 std::string Desks::waitUntilDocked(double seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::string problem = "the applet's window never appeared";
-    while (std::chrono::steady_clock::now() < deadline) {
+    waitUntil(seconds, [&] {
         Window main = findWindowByClass(display, "vandrel", 0);
         Window icon = iconWindowOf(display, main);
-        if (icon != None) {
-            problem = dockingProblem(display, GetParam(), main, icon,
-                                     enlarged(millenniumSpot80(), GetParam().scale));
-            if (problem.empty()) return "";
-        }
-        sleepSeconds(0.05);
-    }
+        if (icon == None) return false;
+        problem = dockingProblem(display, GetParam(), main, icon,
+                                 enlarged(millenniumSpot80(), GetParam().scale));
+        return problem.empty();
+    });
     return problem;
 }

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "x_support.h"
+#include "frozen_applet.h"
+#include "pictures.h"
+#include "processes.h"
+#include "virtual_display.h"
+#include "window_tree.h"
 
 #include <initializer_list>
 #include <ostream>
@@ -36,16 +40,6 @@ std::string deskName(const testing::TestParamInfo<Desk> &info);
 
 const std::vector<Desk> &allDesks();
 std::vector<Desk> desksNamed(std::initializer_list<std::string> names);
-
-struct WindowInfo {
-    bool viewable = false;
-    int x = 0, y = 0;              // on the screen
-    bool onScreen = false;         // viewable, and some of it inside every ancestor and the screen
-    std::vector<Window> ancestors; // parent first, root last
-};
-
-WindowInfo inspect(Display *display, Window window);
-Window parentOf(Display *display, Window window);
 
 class Desks : public testing::TestWithParam<Desk> {
   protected:

@@ -2,6 +2,7 @@
 // Each desk docks the applet, from the test or from its own start-up files; the applet outlives
 // its window manager and keeps the keyboard focus where the user put it.
 #include "desk_fixture.h"
+#include "waiting.h"
 
 #include <algorithm>
 #include <string>
@@ -43,8 +44,8 @@ TEST_P(OpenboxRestart, RestartingInPlaceDocksItAgain) {
     Window dock = parentOf(display, icon);
     Child restart = spawn({"openbox", "--restart"}, deskEnv(), false);
     ASSERT_NE(waitForExit(restart, 10), -1);
-    for (int k = 0; k < 500 && parentOf(display, icon) == dock; k++) sleepSeconds(0.02);
-    ASSERT_NE(parentOf(display, icon), dock) << "openbox did not restart";
+    ASSERT_TRUE(waitUntil(10, [&] { return parentOf(display, icon) != dock; }))
+        << "openbox did not restart";
     EXPECT_EQ(waitUntilDocked(15), "");
     EXPECT_EQ(waitForExit(app, 0), -1) << "the applet ended";
 }
@@ -77,17 +78,16 @@ TEST_P(Focus, PassingThePointerOverTheTileLeavesTheFocusWithTheUsersWindow) {
     Window term = findWindowByClass(display, "xterm", 10);
     ASSERT_NE(term, None) << "xterm did not start";
     WindowInfo where;
-    for (int k = 0; k < 250 && !(where = inspect(display, term)).onScreen; k++) sleepSeconds(0.02);
-    ASSERT_TRUE(where.onScreen) << "xterm never showed";
+    ASSERT_TRUE(waitUntil(5, [&] { return (where = inspect(display, term)).onScreen; }))
+        << "xterm never showed";
     xdotool({"mousemove", std::to_string(where.x + 40), std::to_string(where.y + 30)});
     xdotool({"click", "1"});
     Window focus = None;
     int revert;
-    for (int k = 0; k < 250 && !within(focus, term); k++) {
-        sleepSeconds(0.02);
+    ASSERT_TRUE(waitUntil(5, [&] {
         XGetInputFocus(display, &focus, &revert);
-    }
-    ASSERT_TRUE(within(focus, term)) << "the click did not focus the terminal";
+        return within(focus, term);
+    })) << "the click did not focus the terminal";
     const Window chosen = focus;
 
     xdotool({"mousemove", std::to_string(tile.x + 32), std::to_string(tile.y + 32)});

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/applet.h"
 #include "art/sheet.h"
 #include "dock/dock.h"
-#include "x_support.h"
+#include "ephemeris/ephemeris.h"
+#include "pictures.h"
+#include "virtual_display.h"
 
+#include <cstring>
 #include <string>
 
 class DockOnXvfb : public testing::Test {
@@ -38,6 +42,14 @@ class DockOnXvfb : public testing::Test {
         XpmFreeAttributes(&dock.sheetAttributes);
         XCloseDisplay(dock.display);
         dock = DockContext{};
+    }
+
+    // What start-up does after the window is made: the spot, the labels, a first ephemeris,
+    // from the clock.
+    void startApplet(int spot) {
+        spotLongitude = spot;
+        std::memcpy(satelliteLetters, "IEGC", 4);
+        updateEphemerisNow();
     }
 
     // The face as the sheet holds it: 64 x scale pixels a side.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dock_fixture.h"
+#include "window_tree.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>

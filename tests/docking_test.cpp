@@ -2,7 +2,10 @@
 // scripts/run with no display: the applet docked in Openbox on a virtual display, pictured.
 #include <gtest/gtest.h>
 
-#include "x_support.h"
+#include "frozen_applet.h"
+#include "pictures.h"
+#include "processes.h"
+#include "virtual_display.h"
 
 #include <sys/wait.h>
 

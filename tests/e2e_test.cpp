@@ -3,9 +3,10 @@
 // a second client, against the picture assembled from the artwork's tables.
 #include <gtest/gtest.h>
 
-#include "x_support.h"
+#include "frozen_applet.h"
+#include "pictures.h"
+#include "virtual_display.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,18 +17,12 @@ const char NEW_YEAR_2024[] = "2024-01-01 00:00:00";
 // The applet's window as it settles: polled until it shows want, or for a few seconds. An
 // argument "NAME" stands for the display's name.
 std::string showsWithin(const std::string &when, std::vector<std::string> args, const Face &want) {
-    if (fakeTimeLibrary().empty()) return "libfaketime is not installed";
     Xvfb x = startXvfb();
     for (std::string &a : args)
         if (a == "NAME") a = x.name;
-    args.insert(args.begin(), builtVandrel());
-    Child app = spawn(args, frozenClockEnv(x, when));
-    Display *display = XOpenDisplay(x.name.c_str());
-    if (!display) return "cannot connect to " + x.name;
-    Window window = findWindowByClass(display, "vandrel", 10);
-    std::string difference = window ? faceWithin(display, window, want, 10) : "no window";
-    if (waitForExit(app, 0) != -1) difference += " (the applet exited)";
-    XCloseDisplay(display);
+    FrozenApplet app = startFrozenApplet(x, args, when);
+    std::string difference = app.main ? faceWithin(app.display, app.main, want, 10) : "no window";
+    if (waitForExit(app.process, 0) != -1) difference += " (the applet exited)";
     return difference;
 }
 

@@ -14,16 +14,17 @@
 //
 // DISPLAY names the display; the applet is the first top-level window whose class ends in
 // "vandrel". Exit status 2 when there is no such applet, 1 when a step times out.
+#include "waiting.h"
+#include "window_tree.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include <unistd.h>
 
@@ -37,38 +38,8 @@ int ignoreErrors(Display *, XErrorEvent *) {
     return 0; // a window destroyed twice, or gone before it is read: both are expected here
 }
 
-Window findApplet(Window window) {
-    XClassHint hint;
-    if (XGetClassHint(display, window, &hint)) {
-        std::string name = hint.res_name ? hint.res_name : "";
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-        if (name.size() >= 7 && name.compare(name.size() - 7, 7, "vandrel") == 0) return window;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return None;
-    Window found = None;
-    for (unsigned i = 0; i < count && found == None; i++) found = findApplet(children[i]);
-    if (children) XFree(children);
-    return found;
-}
-
-Window iconWindowOf(Window main) {
-    Window icon = None;
-    if (XWMHints *hints = XGetWMHints(display, main)) {
-        if (hints->flags & IconWindowHint) icon = hints->icon_window;
-        XFree(hints);
-    }
-    return icon;
-}
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 void sendSynthetic(const char *kind, long count, Window main) {
-    Window icon = iconWindowOf(main);
+    Window icon = iconWindowOf(display, main);
     Window root = DefaultRootWindow(display);
     for (long i = 0; i < count; i++) {
         Window target = i % 2 == 0 ? icon : main;
@@ -115,20 +86,23 @@ void sendSynthetic(const char *kind, long count, Window main) {
 int destroyIcon(long times, int gapMs, Window main) {
     Window last = None;
     for (long i = 0; i < times; i++) {
-        auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(WAIT_SECONDS);
-        Window icon;
-        while ((icon = iconWindowOf(main)) == last || icon == None) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                std::fprintf(stderr, "destroy %ld: the applet named no new icon window\n", i + 1);
-                return 1;
-            }
-            sleepMs(1);
+        // Looked for every millisecond: each destroy comes as soon as it can.
+        Window icon = None;
+        bool named = waitUntil(
+            WAIT_SECONDS,
+            [&] {
+                icon = iconWindowOf(display, main);
+                return icon != None && icon != last;
+            },
+            0.001);
+        if (!named) {
+            std::fprintf(stderr, "destroy %ld: the applet named no new icon window\n", i + 1);
+            return 1;
         }
         XDestroyWindow(display, icon);
         XSync(display, False);
         last = icon;
-        if (gapMs > 0) sleepMs(gapMs);
+        if (gapMs > 0) sleepSeconds(gapMs / 1000.0);
     }
     return 0;
 }
@@ -199,7 +173,7 @@ int main(int argc, char **argv) {
     XSetErrorHandler(ignoreErrors);
     std::string command = argv[1];
     if (command == "bare-tile") showBareTile();
-    Window main = findApplet(DefaultRootWindow(display));
+    Window main = findWindowByClass(display, "vandrel", 0);
     if (main == None) {
         std::fputs("no applet on the display\n", stderr);
         return 2;

@@ -4,6 +4,7 @@
 // its two windows on the server, stay docked once with the exact face, and end with one plain
 // line when its main window is taken.
 #include "desk_fixture.h"
+#include "waiting.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -51,13 +52,11 @@ class Hostile : public Desks {
 
     // The applet has answered the last destroy once its hints name a window that exists.
     bool waitForLiveIconWindow(double seconds) {
-        for (int k = 0; k < seconds * 50; k++) {
+        return waitUntil(seconds, [&] {
             Window icon = iconWindowOf(display, main);
             XWindowAttributes a;
-            if (icon != None && XGetWindowAttributes(display, icon, &a)) return true;
-            sleepSeconds(0.02);
-        }
-        return false;
+            return icon != None && XGetWindowAttributes(display, icon, &a);
+        });
     }
 
     std::string held;

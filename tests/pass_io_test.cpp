@@ -36,30 +36,16 @@ void count(int fd, long Calls::*kind) {
 
 } // namespace
 
+// libxcb writes with writev, reads with recvmsg and waits with poll; nothing else of libX11 and
+// libxcb touches the socket.
 extern "C" {
 ssize_t writev(int fd, const struct iovec *iov, int count) {
     ::count(fd, &Calls::writes);
     return real<ssize_t (*)(int, const struct iovec *, int)>("writev")(fd, iov, count);
 }
-ssize_t write(int fd, const void *buffer, size_t size) {
-    ::count(fd, &Calls::writes);
-    return real<ssize_t (*)(int, const void *, size_t)>("write")(fd, buffer, size);
-}
-ssize_t sendmsg(int fd, const struct msghdr *message, int flags) {
-    ::count(fd, &Calls::writes);
-    return real<ssize_t (*)(int, const struct msghdr *, int)>("sendmsg")(fd, message, flags);
-}
 ssize_t recvmsg(int fd, struct msghdr *message, int flags) {
     ::count(fd, &Calls::reads);
     return real<ssize_t (*)(int, struct msghdr *, int)>("recvmsg")(fd, message, flags);
-}
-ssize_t read(int fd, void *buffer, size_t size) {
-    ::count(fd, &Calls::reads);
-    return real<ssize_t (*)(int, void *, size_t)>("read")(fd, buffer, size);
-}
-ssize_t recv(int fd, void *buffer, size_t size, int flags) {
-    ::count(fd, &Calls::reads);
-    return real<ssize_t (*)(int, void *, size_t, int)>("recv")(fd, buffer, size, flags);
 }
 int poll(struct pollfd *fds, nfds_t count, int timeout) {
     for (nfds_t i = 0; i < count; i++) ::count(fds[i].fd, &Calls::waits);
@@ -77,9 +63,7 @@ class PassIo : public DockOnXvfb {};
 // A short sleep between passes, as the applet's own, lets the server keep up, so that no write
 // waits for room in the socket.
 TEST_F(PassIo, OneWriteAndOneReadAPass) {
-    std::memcpy(satelliteLetters, "IEGC", 4);
-    spotLongitude = 150;
-    updateEphemerisNow();
+    startApplet(150);
     int counter = FIRST_UPDATE_COUNTER;
     // The fixture ends in a round trip, and libX11 forgets the request only when a later
     // response arrives: until then it reads the socket twice a time. The applet's own start-up

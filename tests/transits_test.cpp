@@ -7,7 +7,8 @@
 #include "app/geometry.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/transits.h"
-#include "x_support.h"
+#include "frozen_applet.h"
+#include "processes.h"
 
 #include <sys/wait.h>
 

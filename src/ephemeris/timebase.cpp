@@ -14,7 +14,7 @@ constexpr double DIRECT_PATH_FROM = 10000.0;
 constexpr double TURN_COUNT_LIMIT = 2147483648.0 * TWO_PI;
 
 // Truncation toward zero, as a 32-bit conversion would give, without its overflow.
-double truncate(double x) {
+double towardZero(double x) {
     return std::trunc(x);
 }
 
@@ -27,9 +27,9 @@ double foldOnce(double a) {
 } // namespace
 
 double julianDay(double year, double month, double day, double hour, double minute, double second) {
-    double a = truncate((month + 9) / 12);
-    double b = truncate((year + a) * 7 * 0.25);
-    double c = truncate(month * 275 / 9);
+    double a = towardZero((month + 9) / 12);
+    double b = towardZero((year + a) * 7 * 0.25);
+    double c = towardZero(month * 275 / 9);
     double whole = 367 * year - b + c + day + JULIAN_DAY_OFFSET;
     double fraction = ((second / 60 + minute) / 60 + hour) / 24;
     return whole + fraction;
@@ -49,7 +49,7 @@ double reduceAngle(double x) {
         // fmod is exact where the turn count would overflow; below that keep the two roundings
         // the ephemeris's reference values were computed with.
         if (std::fabs(x) >= TURN_COUNT_LIMIT) return foldOnce(std::fmod(x, TWO_PI));
-        double k = truncate((0.5 * x) / PI);
+        double k = towardZero((0.5 * x) / PI);
         return foldOnce(x - k * TWO_PI);
     }
     while (x > TWO_PI) x -= TWO_PI;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -128,29 +129,15 @@ void frame(const std::uint8_t *data, size_t size) {
     for (int k = 0; k < count; k++) check(cells[k] >= 0 && cells[k] <= POINT_GLYPH_CELL);
 }
 
+// The first byte picks one, in this order.
+void (*const TARGETS[])(const std::uint8_t *, size_t) = {
+    spotArgument, angle, dayCount, frame, scaleOption, transitArguments,
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    switch (data[0] % 6) {
-    case 0:
-        spotArgument(data + 1, size - 1);
-        break;
-    case 4:
-        scaleOption(data + 1, size - 1);
-        break;
-    case 5:
-        transitArguments(data + 1, size - 1);
-        break;
-    case 1:
-        angle(data + 1, size - 1);
-        break;
-    case 2:
-        dayCount(data + 1, size - 1);
-        break;
-    default:
-        frame(data + 1, size - 1);
-        break;
-    }
+    TARGETS[data[0] % std::size(TARGETS)](data + 1, size - 1);
     return 0;
 }

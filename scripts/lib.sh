@@ -1,8 +1,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Sourced by the other scripts for what they share: installing the Debian packages they name
-# when any is missing (apt-get as root, or through sudo for anyone else), a virtual display,
-# Openbox on it, a bounded wait, and the CPU time of a process.
+# Sourced by the scripts for what they share, one way each: installing missing Debian packages,
+# a virtual display and Openbox on it, a bounded wait, libfaketime, and the CPU and memory of a
+# process.
 
+BUILD_PACKAGES=(cmake make g++ libx11-dev libxext-dev libxpm-dev)
+
+# need_packages PACKAGE...: installs those that are missing, with apt-get as root or through
+# sudo for anyone else.
 need_packages() {
     local missing=()
     for p in "$@"; do
@@ -16,7 +20,15 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(cmake make g++ libx11-dev libxext-dev libxpm-dev)
+# within SECONDS COMMAND...: succeeds once COMMAND does, polled every 50 ms; fails after SECONDS.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
 
 # start_xvfb [SCREEN]: a virtual display (SCREEN is WIDTHxHEIGHTxDEPTH, 640x480x24 by default)
 # on a number the server picks itself and names once it is ready, so that no other server can
@@ -26,27 +38,19 @@ start_xvfb() {
     named=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp -noreset 3>"$named" 2>/dev/null &
     XVFB_PID=$!
-    for _ in $(seq 600); do
-        [ -s "$named" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.05
-    done
+    server_named() { [ -s "$named" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
+    within 30 server_named || true
     XVFB_DISPLAY=:$(head -n 1 "$named")
     rm -f "$named"
     [ "$XVFB_DISPLAY" != ":" ]
 }
 
-# cpu_ns PID: the nanoseconds of CPU the process has had, as the scheduler counts them.
-cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
-
-# within SECONDS COMMAND...: succeeds once COMMAND does, polled every 50 ms; fails after SECONDS.
-within() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
+# stop_xvfb [PID]: ends the server that start_xvfb started last, or the one given.
+stop_xvfb() {
+    local pid=${1:-${XVFB_PID:-}}
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
 }
 
 # parent_of WINDOW: the id of its parent, nothing when it is gone.
@@ -91,3 +95,14 @@ start_openbox() {
     kill "$probe_pid"
     wait "$probe_pid" 2>/dev/null || true
 }
+
+# fake_time_library: the path of libfaketime as its Debian package installs it, as the tests
+# find it too; nothing when it is not installed.
+fake_time_library() { dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n 1; }
+
+# cpu_ns PID: the nanoseconds of CPU the process has had, user and kernel, as the scheduler
+# counts them.
+cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+
+# resident_kib PID: its resident set in KiB.
+resident_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }

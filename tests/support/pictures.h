@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What windows, pixmaps, the screen and PNG files show, read back as colours to hold against the
+// face model.
+#pragma once
+
+#include "face_model.h"
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+// Reads a square area of a drawable, size pixels a side, and turns each pixel into its colour.
+Face readFace(Display *display, Drawable drawable, int x = 0, int y = 0, int size = FACE_SIZE);
+
+// The square of the screen at (x, y), size pixels a side; what lies past the screen's edge reads
+// as OFF_SCREEN.
+constexpr Rgb OFF_SCREEN = 0x1000000;
+Face screenAt(Display *display, int x, int y, int size);
+
+// What the window shows unlike want (of any size), polled until it is viewable and shows want or
+// until seconds have passed; empty when it does.
+std::string faceWithin(Display *display, Window window, const Face &want, double seconds);
+
+// The top-left 64x64 pixels of a PNG file, through netpbm's pngtopnm.
+Face readPngFace(const std::string &path);
