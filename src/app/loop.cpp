@@ -44,8 +44,12 @@ bool handleEvent(const XEvent &event) {
 void runPass(int &updateCounter) {
     XEvent event;
     bool exposed = false;
-    // The events that the last pass's flush read, and only those: taking them reads and writes
-    // nothing, and a client that streams events cannot hold the pass here.
+    // While the tile is being docked again, what the server says now decides what this pass
+    // does: the new icon window may be gone already, and mapping the main window with it in
+    // the hints would have the window manager frame it as an ordinary window.
+    if (redocking()) XEventsQueued(dock.display, QueuedAfterReading);
+    // Otherwise the events that the last pass's flush read, and only those: taking them reads
+    // and writes nothing, and a client that streams events cannot hold the pass here.
     for (int n = XQLength(dock.display); n > 0 && XQLength(dock.display) > 0; n--) {
         XNextEvent(dock.display, &event);
         exposed = handleEvent(event) || exposed;

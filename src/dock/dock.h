@@ -53,6 +53,8 @@ void replaceIconWindow();
 // moment and the window manager has given it back to the root, or after a few seconds' wait;
 // does nothing when no window waits.
 void continueRedocking();
+// Whether the main window waits to be mapped again.
+bool redocking();
 // A window reported reparented by the server: at a scale above 1 the main window shows nothing
 // while a dock holds its icon window, and the face again once the icon window is back in it.
 void windowReparented(Window window, Window parent);

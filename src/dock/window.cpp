@@ -108,6 +108,10 @@ Window parentOf(Window window) {
 
 } // namespace
 
+bool redocking() {
+    return redockPasses != 0;
+}
+
 void continueRedocking() {
     if (redockPasses == 0 || ++redockPasses <= REDOCK_SETTLE_PASSES) return;
     // Mapped while a dock still holds it, the window would be shown in the dock's place and the
