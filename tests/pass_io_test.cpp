@@ -68,11 +68,7 @@ TEST_F(PassIo, OneWriteAndOneReadAPass) {
     // The fixture ends in a round trip, and libX11 forgets the request only when a later
     // response arrives: until then it reads the socket twice a time. The applet's own start-up
     // ends in the events of its map; an event of our own puts this connection where its is.
-    XEvent answer = {};
-    answer.xclient.type = ClientMessage;
-    answer.xclient.window = dock.mainWindow;
-    answer.xclient.format = 32;
-    XSendEvent(dock.display, dock.mainWindow, False, NoEventMask, &answer);
+    sendOurselvesAnEvent();
     for (int i = 0; i < 100; i++) runPass(counter);
     watched = ConnectionNumber(dock.display);
     // libX11 makes its round trip when about 61,400 requests are unanswered.

@@ -47,6 +47,8 @@ constexpr unsigned long UNANSWERED_REQUESTS = 57344;
 
 unsigned long awaitedAnswer = 0; // the request whose event is on its way, 0 for none
 
+} // namespace
+
 void sendOurselvesAnEvent() {
     XEvent answer = {};
     answer.xclient.type = ClientMessage;
@@ -56,8 +58,6 @@ void sendOurselvesAnEvent() {
     // made-up event.
     XSendEvent(dock.display, dock.mainWindow, False, NoEventMask, &answer);
 }
-
-} // namespace
 
 void flushRequests() {
     const unsigned long processed = LastKnownRequestProcessed(dock.display);

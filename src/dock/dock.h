@@ -73,3 +73,6 @@ void refreshWindows();
 // Sends every request queued in one write, then reads once what the server has sent, for the
 // next pass to take from the queue.
 void flushRequests();
+// An event to the main window that only this connection receives: once it arrives, libX11 knows
+// every request sent before it answered.
+void sendOurselvesAnEvent();
