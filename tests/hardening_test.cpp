@@ -51,10 +51,20 @@ TEST(Hardening, HostileArgumentsKeepRunningAndCostNoMoreThanAPlainOne) {
     }
 }
 
-using Storm = FrozenAppletTest;
+class Storm : public FrozenAppletTest {
+  protected:
+    // Paints over the main window and waits for the applet to put its face back: "" when it
+    // does, what differs when it does not.
+    std::string faceAfterPaintingOver() {
+        GC gc = XCreateGC(applet.display, applet.main, 0, nullptr);
+        XFillRectangle(applet.display, applet.main, gc, 0, 0, 64, 64);
+        XFreeGC(applet.display, gc);
+        XSync(applet.display, False);
+        return faceWithin(applet.display, applet.main, millenniumFace(), 10);
+    }
+};
 
 TEST_F(Storm, TenThousandExposuresEachAreAbsorbed) {
-    const Face want = millenniumFace();
     for (int i = 0; i < 10000; i++)
         for (Window w : {applet.main, applet.icon}) {
             XEvent e = {};
@@ -72,12 +82,8 @@ TEST_F(Storm, TenThousandExposuresEachAreAbsorbed) {
     // Withdrawn while the new icon window settles, then shown again.
     ASSERT_TRUE(waitViewable(applet.display, applet.main, 10));
 
-    // Still drawing: paint over the window and watch the applet put its face back.
-    GC gc = XCreateGC(applet.display, applet.main, 0, nullptr);
-    XFillRectangle(applet.display, applet.main, gc, 0, 0, 64, 64);
-    XFreeGC(applet.display, gc);
-    XSync(applet.display, False);
-    EXPECT_EQ(faceWithin(applet.display, applet.main, want, 10), "");
+    // Still drawing.
+    EXPECT_EQ(faceAfterPaintingOver(), "");
     EXPECT_EQ(waitForExit(applet.process, 0), -1) << "the applet stopped";
 }
 
@@ -88,11 +94,7 @@ TEST_F(Storm, AStreamOfEventsCannotFreezeTheFace) {
         spawn({VANDREL_HOSTILE, "synthetic", "client", "100000000"}, {"DISPLAY=" + x.name}, false);
     sleepSeconds(0.5); // well into the stream
     ASSERT_EQ(waitForExit(stream, 0), -1) << "the stream ended before the test";
-    GC gc = XCreateGC(applet.display, applet.main, 0, nullptr);
-    XFillRectangle(applet.display, applet.main, gc, 0, 0, 64, 64);
-    XFreeGC(applet.display, gc);
-    XSync(applet.display, False);
-    EXPECT_EQ(faceWithin(applet.display, applet.main, millenniumFace(), 10), "");
+    EXPECT_EQ(faceAfterPaintingOver(), "");
     EXPECT_EQ(waitForExit(stream, 0), -1) << "the stream ended during the test";
     EXPECT_EQ(waitForExit(applet.process, 0), -1) << "the applet stopped";
 }
