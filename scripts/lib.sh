@@ -45,12 +45,18 @@ start_xvfb() {
     [ "$XVFB_DISPLAY" != ":" ]
 }
 
+# end_processes PID...: ends them and reaps those that are this shell's children; one already
+# gone is no error.
+end_processes() {
+    [ $# -gt 0 ] || return 0
+    kill "$@" 2>/dev/null || true
+    wait "$@" 2>/dev/null || true
+}
+
 # stop_xvfb [PID]: ends the server that start_xvfb started last, or the one given.
 stop_xvfb() {
     local pid=${1:-${XVFB_PID:-}}
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    [ -z "$pid" ] || end_processes "$pid"
 }
 
 # parent_of WINDOW: the id of its parent, nothing when it is gone.
@@ -80,7 +86,7 @@ start_openbox() {
         [ -n "$parent" ] && [ "$parent" != "$root" ]
     }
     if ! within 30 probe_shown; then
-        [ -z "$probe_pid" ] || kill "$probe_pid" 2>/dev/null || true
+        [ -z "$probe_pid" ] || end_processes "$probe_pid"
         echo "no window could be shown: $(cat "$home/xlogo.log")" >&2
         return 1
     fi
@@ -88,12 +94,11 @@ start_openbox() {
     HOME=$home openbox --sm-disable >"$home/openbox.log" 2>&1 &
     OPENBOX_PID=$!
     if ! within 60 probe_framed; then
-        kill "$probe_pid" 2>/dev/null || true
+        end_processes "$probe_pid"
         echo "Openbox did not start managing windows: $(cat "$home/openbox.log")" >&2
         return 1
     fi
-    kill "$probe_pid"
-    wait "$probe_pid" 2>/dev/null || true
+    end_processes "$probe_pid"
 }
 
 # fake_time_library: the path of libfaketime as its Debian package installs it, as the tests
