@@ -11,85 +11,116 @@
 
 #include <sys/wait.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char USAGE[] = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)\n";
 
+// A lone -display names no display: the default one shows the window, then the usage.
 TEST(Applet, WithoutArgumentPrintsUsageAndFails) {
     Xvfb x = startXvfb();
-    Child app = spawn({builtVandrel()}, {"DISPLAY=" + x.name});
-    int status = waitForExit(app, 10);
-    ASSERT_NE(status, -1) << "still running";
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(readAll(app.out), USAGE);
-    EXPECT_EQ(readAll(app.err), "");
+    for (const std::vector<std::string> &args : {std::vector<std::string>{}, {"-display"}}) {
+        std::vector<std::string> argv = {builtVandrel()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child app = spawn(argv, {"DISPLAY=" + x.name});
+        int status = waitForExit(app, 10);
+        ASSERT_NE(status, -1) << "still running";
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readAll(app.out), USAGE);
+        EXPECT_EQ(readAll(app.err), "");
+    }
 }
 
-// Help and version answer with no display at all, wherever the display option stands.
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+// The applet with these arguments, where no display can be reached.
+Outcome withoutDisplay(const std::vector<std::string> &args) {
+    std::vector<std::string> argv = {builtVandrel()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Child app = spawn(argv, {"DISPLAY=:916"});
+    Outcome run;
+    run.status = waitForExit(app, 10);
+    run.out = readAll(app.out);
+    run.err = readAll(app.err);
+    return run;
+}
+
+std::string joined(const std::vector<std::string> &args) {
+    std::string line;
+    for (const std::string &a : args) line += " " + a;
+    return line;
+}
+
+// Help and version win wherever they stand, with no display at all.
 TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
-    const std::string help = std::string(USAGE) +
-                             "  -display NAME  the X display to use, anywhere on the line\n"
-                             "  --scale N      draw the tile N times larger, N from 1 to 4\n"
-                             "  --transits LONGITUDE [DAYS] [--from YYYY-MM-DD[THH:MM]]\n"
-                             "                 list when that System II longitude crosses "
-                             "Jupiter's central\n"
-                             "                 meridian over DAYS days (2 by default, up to "
-                             "366), from now or\n"
-                             "                 from the UTC date given, and exit; needs no "
-                             "display\n"
-                             "  -h, --help     print this help and exit\n"
-                             "  --version      print the version and exit\n";
+    const Outcome help = withoutDisplay({"--help"});
+    ASSERT_TRUE(WIFEXITED(help.status) && WEXITSTATUS(help.status) == 0);
+    EXPECT_EQ(help.out.rfind(USAGE, 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+    // Every option, with the limits the applet holds it to.
+    for (const char *shown :
+         {"-display NAME", "--scale N", "from 1 to 4", "--transits LONGITUDE [DAYS]",
+          "1 to 366, 2 by default", "--from DATE", "YYYY-MM-DDTHH:MM", "-h, --help", "--version"})
+        EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+
     const struct {
         std::vector<std::string> args;
         std::string out;
     } cases[] = {
-        {{"-h"}, help},
-        {{"--help"}, help},
-        {{"-display", ":917", "--help"}, help},
-        {{"--help", "80"}, help},
+        {{"-h"}, help.out},
+        {{"-display", ":917", "--help"}, help.out},
+        {{"--help", "80"}, help.out},
+        {{"80", "--help"}, help.out},
+        {{"--scale", "9", "--bogus", "-h"}, help.out},
         {{"--version"}, "vandrel " VANDREL_VERSION "\n"},
         {{"-display", ":917", "--version"}, "vandrel " VANDREL_VERSION "\n"},
+        {{"--transits", "80", "--version"}, "vandrel " VANDREL_VERSION "\n"},
     };
     for (const auto &c : cases) {
-        std::vector<std::string> argv = {builtVandrel()};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        Child app = spawn(argv, {"DISPLAY=:916"});
-        int status = waitForExit(app, 10);
-        ASSERT_NE(status, -1) << c.args[0];
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.args[0];
-        EXPECT_EQ(readAll(app.out), c.out) << c.args[0];
-        EXPECT_EQ(readAll(app.err), "") << c.args[0];
+        const Outcome run = withoutDisplay(c.args);
+        ASSERT_NE(run.status, -1) << joined(c.args);
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << joined(c.args);
+        EXPECT_EQ(run.out, c.out) << joined(c.args);
+        EXPECT_EQ(run.err, "") << joined(c.args);
     }
 }
 
-// A scale it cannot draw stops it before it looks for a display: none is reachable here, and the
-// one line on standard error is about the scale.
-TEST(Applet, ABadScaleEndsItBeforeAnyWindowWithOneLine) {
-    const std::string refused = ": --scale takes a whole number from 1 to 4";
+// A line it cannot take stops it before it looks for a display: none is reachable here, and the
+// one line on standard error names what it refused.
+TEST(Applet, ARefusedLineEndsItBeforeAnyWindowWithOneLine) {
+    const std::string scale = ": --scale takes a whole number from 1 to 4";
     const struct {
         std::vector<std::string> args;
         std::string said; // after the program's name
     } cases[] = {
-        {{"--scale", "0", "80"}, refused + ", not \"0\"\n"},
-        {{"--scale", "5", "80"}, refused + ", not \"5\"\n"},
-        {{"80", "--scale", "-2"}, refused + ", not \"-2\"\n"},
-        {{"--scale", "two", "80"}, refused + ", not \"two\"\n"},
-        {{"-display", ":917", "--scale", "2x", "80"}, refused + ", not \"2x\"\n"},
-        {{"80", "--scale"}, refused + "\n"},
-        {{"--scale"}, refused + "\n"},
+        {{"--scale", "0", "80"}, scale + ", not \"0\"\n"},
+        {{"--scale", "5", "80"}, scale + ", not \"5\"\n"},
+        {{"80", "--scale", "-2"}, scale + ", not \"-2\"\n"},
+        {{"--scale", "two", "80"}, scale + ", not \"two\"\n"},
+        {{"-display", ":917", "--scale", "2x", "80"}, scale + ", not \"2x\"\n"},
+        {{"80", "--scale"}, scale + "\n"},
+        {{"--scale"}, scale + "\n"},
+        {{"--scal", "2", "80"}, ": \"--scal\" is not an option (see --help)\n"},
+        {{"80", "--windowd"}, ": \"--windowd\" is not an option (see --help)\n"},
+        {{"--from", "2026-12-20"}, ": --from goes only with --transits (see --help)\n"},
+        {{"--transits", "80", "--scale", "2"},
+         ": --scale does not go with --transits (see --help)\n"},
     };
     for (const auto &c : cases) {
-        std::vector<std::string> argv = {builtVandrel()};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        Child app = spawn(argv, {"DISPLAY=:916"});
-        int status = waitForExit(app, 10);
-        ASSERT_NE(status, -1) << c.said;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.said;
-        EXPECT_EQ(readAll(app.err), builtVandrel() + c.said);
-        EXPECT_EQ(readAll(app.out), "") << c.said;
+        const Outcome run = withoutDisplay(c.args);
+        ASSERT_NE(run.status, -1) << c.said;
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << c.said;
+        EXPECT_EQ(run.err, builtVandrel() + c.said);
+        EXPECT_EQ(run.out, "") << c.said;
     }
 }
 

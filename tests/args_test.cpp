@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/applet.h"
+#include "app/options.h"
 #include "dock/dock.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -76,75 +78,191 @@ TEST(SpotArgument, ReadsLikeAtoiAndClampsToThirtyTwoBits) {
         EXPECT_EQ(parseSpotArgument(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(SpotArgument, IsTheFirstThatIsNeitherTheDisplayOptionNorItsName) {
-    const std::vector<Picked> cases = {
-        // null: none
-        {{}, nullptr},
-        {{"80"}, "80"},
-        {{"80", "90"}, "80"},
-        {{"-display", ":0", "80"}, "80"},
-        {{"80", "-display", ":0"}, "80"},
-        {{"-display", "A", "-display", "B", "80"}, "80"},
-        {{"-display", ":0"}, nullptr},
-        {{"-display"}, nullptr},
-        {{"-display", "-display", "B"}, nullptr},
-        {{"-display", ":0", "abc", "80"}, "abc"},
-        {{"-display", ":0", "--help"}, "--help"},
-        {{"-h", "80"}, "-h"},
-        {{"-Display", "A"}, "-Display"},
-        {{"", "80"}, ""},
-    };
-    expectPicks(findSpotArgument, cases);
-    char *const programNameOnly[] = {const_cast<char *>("-display"), nullptr};
-    EXPECT_EQ(findSpotArgument(programNameOnly), nullptr);
+struct Line {
+    std::vector<const char *> args; // after the program name
+    Mode mode;
+    const char *spot = nullptr; // APPLET: the spot argument, or null
+    int scale = 1;              // APPLET
+    const char *named = "";     // REFUSED: what the line must name
+};
+
+CommandLine read(const std::vector<const char *> &args) {
+    std::vector<char *> argv = {const_cast<char *>("vandrel")};
+    for (const char *a : args) argv.push_back(const_cast<char *>(a));
+    argv.push_back(nullptr);
+    return readCommandLine(argv.data());
+}
+
+std::string joined(const std::vector<const char *> &args) {
+    std::string line;
+    for (const char *a : args) line += std::string(" ") + a;
+    return line;
+}
+
+void expectLines(const std::vector<Line> &cases) {
+    for (const auto &c : cases) {
+        const CommandLine got = read(c.args);
+        const std::string line = joined(c.args);
+        ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(c.mode))
+            << line << ": " << got.wrong;
+        if (c.mode == Mode::REFUSED) {
+            EXPECT_NE(got.wrong.find(c.named), std::string::npos) << line << ": " << got.wrong;
+            EXPECT_EQ(got.wrong.find('\n'), std::string::npos) << line;
+        }
+        if (c.mode != Mode::APPLET) continue;
+        EXPECT_EQ(got.scale, c.scale) << line;
+        if (c.spot == nullptr)
+            EXPECT_EQ(got.spot, nullptr) << line;
+        else
+            EXPECT_STREQ(got.spot, c.spot) << line;
+    }
+}
+
+// The spot is the first word that is neither an option nor the value after one, wherever the
+// options stand; later plain words are ignored.
+TEST(CommandLine, TheSpotIsTheFirstPlainWord) {
+    expectLines({
+        {{}, Mode::APPLET, nullptr},
+        {{"80"}, Mode::APPLET, "80"},
+        {{"80", "90"}, Mode::APPLET, "80"},
+        {{"-display", ":0", "80"}, Mode::APPLET, "80"},
+        {{"80", "-display", ":0"}, Mode::APPLET, "80"},
+        {{"-display", "A", "-display", "B", "80"}, Mode::APPLET, "80"},
+        {{"-display", ":0"}, Mode::APPLET, nullptr},
+        {{"-display"}, Mode::APPLET, nullptr}, // the usage path, on the default display
+        {{"-display", "-display", "B"}, Mode::APPLET, nullptr},
+        {{"-display", ":0", "abc", "80"}, Mode::APPLET, "abc"},
+        {{"-30"}, Mode::APPLET, "-30"},
+        {{"80xyz"}, Mode::APPLET, "80xyz"},
+        {{"-Display", "A"}, Mode::APPLET, "-Display"},
+        {{"", "80"}, Mode::APPLET, ""},
+    });
 }
 
 // The scale's value is never taken for the spot, wherever the option stands.
-TEST(Scale, AWholeNumberFromOneToFourAnywhereTheLastWinning) {
+TEST(CommandLine, TheScaleIsAWholeNumberFromOneToFourTheLastWinning) {
+    expectLines({
+        {{"--scale", "2", "80"}, Mode::APPLET, "80", 2},
+        {{"80", "--scale", "4"}, Mode::APPLET, "80", 4},
+        {{"--scale", "1", "80"}, Mode::APPLET, "80", 1},
+        {{"-display", ":0", "--scale", "3", "80"}, Mode::APPLET, "80", 3},
+        {{"--scale", "2", "--scale", "3", "80"}, Mode::APPLET, "80", 3},
+        {{"--scale", "2"}, Mode::APPLET, nullptr, 2},
+        {{"--scale", "02", "80"}, Mode::APPLET, "80", 2},
+        {{"-scale", "2", "80"}, Mode::APPLET, "-scale", 1},
+        {{"--scale", "0", "80"}, Mode::REFUSED, nullptr, 0, "from 1 to 4, not \"0\""},
+        {{"--scale", "5", "80"}, Mode::REFUSED, nullptr, 0, "\"5\""},
+        {{"--scale", "-2", "80"}, Mode::REFUSED, nullptr, 0, "\"-2\""},
+        {{"--scale", "+2", "80"}, Mode::REFUSED, nullptr, 0, "\"+2\""},
+        {{"--scale", "two", "80"}, Mode::REFUSED, nullptr, 0, "\"two\""},
+        {{"--scale", "2x", "80"}, Mode::REFUSED, nullptr, 0, "\"2x\""},
+        {{"--scale", "", "80"}, Mode::REFUSED, nullptr, 0, "\"\""},
+        {{"--scale", "99999999999", "80"}, Mode::REFUSED, nullptr, 0, "\"99999999999\""},
+        {{"--scale", "2", "--scale", "9"}, Mode::REFUSED, nullptr, 0, "\"9\""},
+        {{"--scale", "9", "--scale", "2"}, Mode::REFUSED, nullptr, 0, "\"9\""},
+        {{"--scale", "--scale", "2"}, Mode::REFUSED, nullptr, 0, "\"--scale\""},
+        {{"80", "--scale"}, Mode::REFUSED, nullptr, 0, "--scale takes a whole number from 1 to 4"},
+        {{"--scale"}, Mode::REFUSED, nullptr, 0, "--scale takes a whole number from 1 to 4"},
+    });
+}
+
+// Help and version anywhere win over everything; an unknown "--" word or an option of the other
+// mode refuses the line rather than being taken for the spot, the first wrong word being named.
+TEST(CommandLine, HelpWinsAndWordsThatAreNoOptionAreRefused) {
+    expectLines({
+        {{"80", "--help"}, Mode::HELP},
+        {{"-h", "80"}, Mode::HELP},
+        {{"--transits", "80", "--version"}, Mode::VERSION},
+        {{"--scale", "9", "-h"}, Mode::HELP},
+        {{"--bogus", "--version"}, Mode::VERSION},
+        {{"-display", "--help"}, Mode::HELP},
+        {{"--scal", "2", "80"}, Mode::REFUSED, nullptr, 0, "\"--scal\" is not an option"},
+        {{"80", "--bogus"}, Mode::REFUSED, nullptr, 0, "\"--bogus\""},
+        {{"--"}, Mode::REFUSED, nullptr, 0, "\"--\""},
+        {{"--from", "2026-12-20"}, Mode::REFUSED, nullptr, 0, "--from goes only with --transits"},
+        {{"80", "--from"}, Mode::REFUSED, nullptr, 0, "--from goes only with --transits"},
+        {{"--transits", "80", "--scale", "2"},
+         Mode::REFUSED,
+         nullptr,
+         0,
+         "--scale does not go with --transits"},
+        {{"--scale", "2", "--transits", "80"},
+         Mode::REFUSED,
+         nullptr,
+         0,
+         "--scale does not go with --transits"},
+        {{"--transits", "80", "--scal"}, Mode::REFUSED, nullptr, 0, "\"--scal\""},
+        {{"--scale", "9", "--bogus"}, Mode::REFUSED, nullptr, 0, "\"9\""},
+        {{"--bogus", "--scale", "9"}, Mode::REFUSED, nullptr, 0, "\"--bogus\""},
+    });
+    for (const char *refused : {"--scal", "--from"})
+        EXPECT_NE(read({refused, "x"}).wrong.find("--help"), std::string::npos) << refused;
+}
+
+// The transit list's longitude is read as the face reads it and folded into a turn; the days
+// are the plain word, 2 when there is none; -display is taken and left unused.
+TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
     const struct {
-        std::vector<const char *> args; // after the program name
-        int scale;                      // 0: refused
-        const char *bad;                // the value refused, null when none followed the option
-        const char *spot;               // the argument read as the spot, or null
+        std::vector<const char *> args;
+        int longitude, days;
+        bool fromGiven;
+        std::time_t from;
     } cases[] = {
-        {{}, 1, nullptr, nullptr},
-        {{"80"}, 1, nullptr, "80"},
-        {{"--scale", "2", "80"}, 2, nullptr, "80"},
-        {{"80", "--scale", "4"}, 4, nullptr, "80"},
-        {{"--scale", "1", "80"}, 1, nullptr, "80"},
-        {{"-display", ":0", "--scale", "3", "80"}, 3, nullptr, "80"},
-        {{"--scale", "2", "--scale", "3", "80"}, 3, nullptr, "80"},
-        {{"-scale", "2", "80"}, 1, nullptr, "-scale"},
-        {{"--scale", "2"}, 2, nullptr, nullptr},
-        {{"--scale", "0", "80"}, 0, "0", "80"},
-        {{"--scale", "5", "80"}, 0, "5", "80"},
-        {{"--scale", "-2", "80"}, 0, "-2", "80"},
-        {{"--scale", "two", "80"}, 0, "two", "80"},
-        {{"--scale", "2x", "80"}, 0, "2x", "80"},
-        {{"--scale", "", "80"}, 0, "", "80"},
-        {{"--scale", "02", "80"}, 0, "02", "80"},
-        {{"--scale", "2", "--scale", "9"}, 0, "9", nullptr},
-        {{"--scale", "9", "--scale", "2"}, 0, "9", nullptr},
-        {{"--scale", "--scale", "2"}, 0, "--scale", nullptr},
-        {{"80", "--scale"}, 0, nullptr, "80"},
-        {{"--scale"}, 0, nullptr, nullptr},
+        {{"--transits", "80"}, 80, 2, false, 0},
+        {{"--transits", "440", "3"}, 80, 3, false, 0},
+        {{"--transits", "-280", "366"}, 80, 366, false, 0},
+        {{"--transits", "+80", "1"}, 80, 1, false, 0},
+        {{"3", "--transits", "0"}, 0, 3, false, 0},
+        {{"-display", ":5", "--transits", "80", "1"}, 80, 1, false, 0},
+        {{"--from", "2000-01-01T12:00", "--transits", "180"}, 180, 2, true, 946728000},
+        {{"--transits", "359", "--from", "2024-02-29"}, 359, 2, true, 1709164800},
     };
     for (const auto &c : cases) {
-        std::vector<char *> argv = {const_cast<char *>("vandrel")};
-        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
-        argv.push_back(nullptr);
-        ScaleOption got = findScale(argv.data());
-        std::string line;
-        for (const char *a : c.args) line += std::string(" ") + a;
-        EXPECT_EQ(got.scale, c.scale) << line;
-        if (c.bad == nullptr)
-            EXPECT_EQ(got.bad, nullptr) << line;
-        else
-            EXPECT_STREQ(got.bad, c.bad) << line;
-        if (c.spot == nullptr)
-            EXPECT_EQ(findSpotArgument(argv.data()), nullptr) << line;
-        else
-            EXPECT_STREQ(findSpotArgument(argv.data()), c.spot) << line;
+        const CommandLine got = read(c.args);
+        const std::string line = joined(c.args);
+        ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::TRANSITS))
+            << line << got.wrong;
+        EXPECT_EQ(got.longitude, c.longitude) << line;
+        EXPECT_EQ(got.days, c.days) << line;
+        EXPECT_EQ(got.fromGiven, c.fromGiven) << line;
+        if (c.fromGiven) {
+            EXPECT_EQ(got.from, c.from) << line;
+        }
+    }
+}
+
+// The moments from date -u -d '... UTC' +%s.
+TEST(CommandLine, DatesAreRealDatesOfTheCalendarInUtc) {
+    const struct {
+        const char *text;
+        bool good;
+        std::time_t utc;
+    } cases[] = {
+        {"2000-01-01T12:00", true, 946728000},
+        {"2024-02-29", true, 1709164800},
+        {"2000-02-29T23:59", true, 951868740},
+        {"1899-12-31", true, -2209075200},
+        {"2100-02-28T00:00", true, 4107456000},
+        {"2023-02-29", false, 0},
+        {"1900-02-29", false, 0},
+        {"2024-13-01", false, 0},
+        {"2024-00-10", false, 0},
+        {"2024-04-31", false, 0},
+        {"2024-01-01T24:00", false, 0},
+        {"2024-01-01T12:60", false, 0},
+        {"2024-1-1", false, 0},
+        {"-024-01-01", false, 0},
+        {"2024-01-01 12:00", false, 0},
+        {"2024-01-01T1:000", false, 0},
+        {"2024-01-0+", false, 0},
+        {"", false, 0},
+    };
+    for (const auto &c : cases) {
+        std::time_t got = 0;
+        EXPECT_EQ(readDate(c.text, got), c.good) << c.text;
+        if (c.good) {
+            EXPECT_EQ(got, c.utc) << c.text;
+        }
     }
 }
 

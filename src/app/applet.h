@@ -6,23 +6,9 @@
 
 #include <cstdint>
 
+// Written once at start-up, read by every frame.
 extern std::int32_t spotLongitude; // System II, whole degrees, as given
 extern char satelliteLetters[4];   // labels of satellites I to IV
-
-// atoi's reading of a number, clamped to the 32-bit range instead of overflowing.
-std::int32_t parseSpotArgument(const char *text);
-// The argument that gives the spot: the first one that is neither an option ("-display",
-// "--scale") nor the value after one, wherever the options stand; null when there is none.
-const char *findSpotArgument(char *const *argv);
-
-// How many times larger the tile is drawn: "--scale N", the last one winning, N a whole number
-// from MIN_SCALE to MAX_SCALE; 1 without the option.
-constexpr int MIN_SCALE = 1, MAX_SCALE = 4;
-struct ScaleOption {
-    int scale;       // 0 when any "--scale" lacks a good value
-    const char *bad; // that value, or null when "--scale" ends the line
-};
-ScaleOption findScale(char *const *argv);
 
 // True on the passes that recompute the ephemeris: the first, then every 102nd.
 bool ephemerisUpdateDue(int &updateCounter);

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
+std::int32_t spotLongitude;
+char satelliteLetters[4];
+
 namespace {
 
 // Background, marker, two strips, four dots, four labels, seven glyphs.

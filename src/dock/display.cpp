@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// The connection to the X server.
 #include "dock/dock.h"
 
 #include <cstdio>
@@ -24,47 +25,4 @@ void connectDisplay(int, char **argv) {
     }
     dock.screen = DefaultScreen(dock.display);
     dock.rootWindow = RootWindow(dock.display, dock.screen);
-}
-
-unsigned long lookupColor(const char *name) {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(dock.display, dock.rootWindow, &attributes);
-    XColor color = {};
-    // An unparsable name would leave the components unset; pixel 0 is the documented fallback.
-    if (!XParseColor(dock.display, attributes.colormap, name, &color)) return 0;
-    color.flags = DoRed | DoGreen | DoBlue;
-    XAllocColor(dock.display, attributes.colormap, &color);
-    return color.pixel;
-}
-
-namespace {
-
-// libX11 makes a round trip of its own when about 61,400 requests are unanswered, to keep its
-// 16-bit sequence numbers in step, and that would add a write and reads to a pass. An event that
-// we send ourselves well before then is the answer that spares it; on a quiet desk nothing else
-// answers, and this costs one request in 3,000 passes.
-constexpr unsigned long UNANSWERED_REQUESTS = 57344;
-
-unsigned long awaitedAnswer = 0; // the request whose event is on its way, 0 for none
-
-} // namespace
-
-void sendOurselvesAnEvent() {
-    XEvent answer = {};
-    answer.xclient.type = ClientMessage;
-    answer.xclient.window = dock.mainWindow;
-    answer.xclient.format = 32;
-    // With no event mask it goes to the window's creator alone; the loop takes it as one more
-    // made-up event.
-    XSendEvent(dock.display, dock.mainWindow, False, NoEventMask, &answer);
-}
-
-void flushRequests() {
-    const unsigned long processed = LastKnownRequestProcessed(dock.display);
-    if (awaitedAnswer != 0 && processed >= awaitedAnswer) awaitedAnswer = 0;
-    if (awaitedAnswer == 0 && NextRequest(dock.display) - processed > UNANSWERED_REQUESTS) {
-        awaitedAnswer = NextRequest(dock.display);
-        sendOurselvesAnEvent();
-    }
-    XFlush(dock.display);
 }

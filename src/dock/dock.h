@@ -22,8 +22,9 @@ struct DockContext {
     XSizeHints sizeHints;
     XWMHints wmHints;
     Pixmap shapeBitmap;
-    // Face pixels to a side of the tile's square blocks: the one place that knows the tile's
-    // size. The sheet and the shape are held enlarged by it, and every copy is scaled by it.
+    // Screen pixels to a face pixel's side, set once at start-up. The sheet and the shape are
+    // held enlarged by it and every copy is multiplied by it on its way out, so that everything
+    // else counts in face pixels.
     int scale = 1;
 };
 
@@ -35,6 +36,18 @@ const char *scanDisplayName(char *const *argv);
 
 void connectDisplay(int argc, char **argv);
 unsigned long lookupColor(const char *name);
+
+// masterSheet from the XPM data at dock.scale, the colours of the symbols "BackColor",
+// "LabelColor", "DataColor", "WindGustColor" and "StationTimeColor" given in that order; a sheet
+// that cannot be loaded ends the process.
+constexpr int COLOR_SYMBOLS = 5;
+void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBOLS]);
+// shapeBitmap from the mask data at dock.scale.
+void makeShapeBitmap(const unsigned char *maskBits, int maskWidth, int maskHeight);
+// A new icon window in the main window, shaped, selecting the events the loop acts on.
+Window createIconWindow();
+// Installs the X error handler that createDockWindow describes.
+void tolerateLostWindows();
 // Builds the sheet, both windows and their hints at scale times the artwork's size (every pixel
 // of sheetXpm and maskBits an N x N block), maps the main window, and installs an X error
 // handler that lets pass errors about a lost icon window (see replaceIconWindow) and ends the

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <ctime>
+#include <numbers>
 
-constexpr double PI = 3.141592653589793;
-constexpr double TWO_PI = 6.283185307179586;
-constexpr double HALF_PI = 1.5707963267948966;
-constexpr double THREE_HALF_PI = 4.71238898038469;
+constexpr double PI = std::numbers::pi;
+constexpr double TWO_PI = 2 * PI;
+constexpr double HALF_PI = PI / 2;
+constexpr double THREE_HALF_PI = 3 * PI / 2;
 
 // Julian Day of a calendar date; true from 1900 March 1 to 2100 February 28 (no century rule).
 double julianDay(double year, double month, double day, double hour, double minute, double second);

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // When a System II longitude stands on Jupiter's central meridian, found on the ephemeris that
 // draws the face, so that the list and the tile agree; and what an observer needs to judge the
-// times. No X here.
+// times.
 #pragma once
 
-#include <cstdio>
-#include <ctime>
 #include <vector>
 
 // Degrees a day of the central meridian in System II, and so how far the times move for a
@@ -24,9 +22,3 @@ std::vector<double> findTransits(double from, double to, int longitude);
 
 // The angle Sun-Earth-Jupiter in degrees at day count d, from the theory's own distances.
 double solarElongation(double d);
-
-// vandrel --transits LONGITUDE [DAYS] [--from YYYY-MM-DD[THH:MM]]: writes the list to out and
-// returns 0, or writes one line naming what is wrong to err and returns 1. now is the clock's
-// reading, the window's start unless --from gives another.
-bool asksForTransits(char *const *argv);
-int listTransits(char *const *argv, std::time_t now, std::FILE *out, std::FILE *err);

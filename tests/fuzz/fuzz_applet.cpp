@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target over everything that turns outside input into numbers and pixel places:
-// the spot argument, the scale option, the transit list's arguments, angle folding, the ephemeris
-// for any day count, and the frame geometry for any ephemeris state. The first byte picks which;
-// the rest is the input.
-#include "app/applet.h"
+// the spot argument, the scale option, the transit list's arguments, any command line, angle
+// folding, the ephemeris for any day count, and the frame geometry for any ephemeris state. The
+// first byte picks which; the rest is the input.
 #include "app/geometry.h"
+#include "app/options.h"
+#include "app/transit_list.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,17 +50,19 @@ void spotArgument(const std::uint8_t *data, size_t size) {
     check(parseSpotArgument(text.c_str()) == reference);
 }
 
-// A scale is one of 1 to 4, exactly when the value is that one digit; anything else is refused
-// and named.
+// A scale is one of 1 to 4, exactly when the value is a whole number of that size written in
+// digits alone; anything else is refused.
 void scaleOption(const std::uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);
     text = text.c_str();
     char *argv[] = {const_cast<char *>("vandrel"), const_cast<char *>("--scale"), text.data(),
                     nullptr};
-    ScaleOption got = findScale(argv);
-    bool digit = text.size() == 1 && text[0] >= '1' && text[0] <= '4';
-    check(digit ? got.scale == text[0] - '0' && got.bad == nullptr
-                : got.scale == 0 && got.bad == text.data());
+    CommandLine got = readCommandLine(argv);
+    bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    long long value = digits ? std::strtoll(text.c_str(), nullptr, 10) : 0;
+    bool good = digits && value >= 1 && value <= 4;
+    check(good ? got.mode == Mode::APPLET && got.scale == value
+               : got.mode == Mode::REFUSED && !got.wrong.empty());
 }
 
 // Any number of days and any date: a list or one line of complaint, nothing else.
@@ -74,8 +79,37 @@ void transitArguments(const std::uint8_t *data, size_t size) {
                     from.data(),
                     nullptr};
     static std::FILE *nowhere = std::fopen("/dev/null", "w");
-    int status = listTransits(argv, 0, nowhere, nowhere);
-    check(status == 0 || status == 1);
+    CommandLine line = readCommandLine(argv);
+    check(line.mode == Mode::TRANSITS || line.mode == Mode::REFUSED);
+    if (line.mode == Mode::TRANSITS) listTransits(line, 0, nowhere);
+}
+
+// Any words: one mode, and the values it carries within their limits.
+void commandLine(const std::uint8_t *data, size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    std::vector<std::string> words = {"vandrel"};
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = std::min(text.find('\0', at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<char *> argv;
+    for (std::string &w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    CommandLine line = readCommandLine(argv.data());
+    switch (line.mode) {
+    case Mode::APPLET:
+        check(line.scale >= 1 && line.scale <= 4);
+        break;
+    case Mode::TRANSITS:
+        check(line.days >= 1 && line.days <= 366 && line.longitude >= 0 && line.longitude < 360);
+        break;
+    case Mode::REFUSED:
+        check(!line.wrong.empty() && line.wrong.find('\n') == std::string::npos);
+        break;
+    default:
+        break;
+    }
 }
 
 void angle(const std::uint8_t *data, size_t size) {
@@ -131,7 +165,7 @@ void frame(const std::uint8_t *data, size_t size) {
 
 // The first byte picks one, in this order.
 void (*const TARGETS[])(const std::uint8_t *, size_t) = {
-    spotArgument, angle, dayCount, frame, scaleOption, transitArguments,
+    spotArgument, angle, dayCount, frame, scaleOption, transitArguments, commandLine,
 };
 
 } // namespace

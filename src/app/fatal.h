@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The one way the program stops on an error: one line on standard error, after the program's
+// name, and exit status 1.
+#pragma once
+
+#include <string>
+
+// The name the program was started by (argv[0]), which every message begins with.
+extern const char *programName;
+
+[[noreturn]] void fatal(const std::string &what);

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "app/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+enum OptionId { DISPLAY, SCALE, TRANSITS, FROM, HELP, VERSION };
+
+// The modes an option may be given in.
+enum : unsigned { IN_APPLET = 1, IN_TRANSITS = 2, ANYWHERE = IN_APPLET | IN_TRANSITS };
+
+struct Option {
+    OptionId id;
+    const char *shortName; // null when there is none
+    const char *name;
+    bool takesValue; // the word after it
+    unsigned modes;
+    int low, high, byDefault; // the limits of its number, and the number when it is not given
+    const char *synopsis;     // the help's left column
+    // A printf format given low, high and byDefault; each line after the first is indented.
+    const char *help;
+};
+
+constexpr Option OPTIONS[] = {
+    {DISPLAY, nullptr, "-display", true, ANYWHERE, 0, 0, 0, "-display NAME",
+     "the X display to use, anywhere on the line"},
+    {SCALE, nullptr, "--scale", true, IN_APPLET, 1, 4, 1, "--scale N",
+     "draw the tile N times larger, N from %1$d to %2$d"},
+    // The number is the days' after the longitude, a word of its own.
+    {TRANSITS, nullptr, "--transits", true, IN_TRANSITS, 1, 366, 2, "--transits LONGITUDE [DAYS]",
+     "list when that System II longitude crosses Jupiter's\n"
+     "central meridian over DAYS days (%1$d to %2$d, %3$d by default)\n"
+     "and exit; needs no display"},
+    {FROM, nullptr, "--from", true, IN_TRANSITS, 0, 0, 0, "--from DATE",
+     "with --transits: start at DATE in UTC, YYYY-MM-DD or\n"
+     "YYYY-MM-DDTHH:MM, instead of now"},
+    {HELP, "-h", "--help", false, ANYWHERE, 0, 0, 0, "-h, --help", "print this help and exit"},
+    {VERSION, nullptr, "--version", false, ANYWHERE, 0, 0, 0, "--version",
+     "print the version and exit"},
+};
+
+constexpr int HELP_COLUMN = 21; // where the help text of each option starts
+constexpr const char *DATE_FORMS = "YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC)";
+
+const Option &option(OptionId id) {
+    return *std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                         [id](const Option &o) { return o.id == id; });
+}
+
+const Option *findOption(const char *word) {
+    for (const Option &o : OPTIONS)
+        if (std::strcmp(word, o.name) == 0 || (o.shortName && std::strcmp(word, o.shortName) == 0))
+            return &o;
+    return nullptr;
+}
+
+std::string quoted(const char *text) {
+    return std::string("\"") + text + "\"";
+}
+
+// The whole of text is a number from low to high.
+bool readNumber(const char *text, int low, int high, int &value) {
+    const char *end = text + std::strlen(text);
+    int n = 0;
+    auto [last, error] = std::from_chars(text, end, n);
+    if (error != std::errc() || last != end || n < low || n > high) return false;
+    value = n;
+    return true;
+}
+
+// Digits and nothing else, with a sign before them, however many there are.
+bool isWholeNumber(const char *text) {
+    if (*text == '+' && text[1] != '-') text++;
+    const char *end = text + std::strlen(text);
+    long long n;
+    auto [last, error] = std::from_chars(text, end, n);
+    return last == end && last != text &&
+           (error == std::errc() || error == std::errc::result_out_of_range);
+}
+
+// The count digits of text from at, and nothing else there.
+bool digitsAt(std::string_view text, size_t at, size_t count, int &value) {
+    const char *first = text.data() + at, *last = first + count;
+    if (*first < '0' || *first > '9') return false; // from_chars would take a minus sign
+    auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last;
+}
+
+// The longitude as the face takes it, a turn more or less the same, folded into 0 to 359.
+int foldedLongitude(const char *text) {
+    const int degrees = parseSpotArgument(text) % 360;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+struct Given {
+    const Option *option; // null: a word that begins with "--" and is no option
+    const char *word;
+    const char *value;
+};
+
+// Takes one option's value into line; what is wrong with it, or nothing.
+std::string take(const Given &g, CommandLine &line) {
+    const Option &o = *g.option;
+    switch (o.id) {
+    case SCALE: {
+        std::string wrong = "--scale takes a whole number from " + std::to_string(o.low) + " to " +
+                            std::to_string(o.high);
+        if (g.value == nullptr) return wrong;
+        return readNumber(g.value, o.low, o.high, line.scale) ? ""
+                                                              : wrong + ", not " + quoted(g.value);
+    }
+    case TRANSITS:
+        if (g.value == nullptr) return "--transits needs a longitude in whole degrees";
+        if (!isWholeNumber(g.value))
+            return "--transits needs a longitude in whole degrees, not " + quoted(g.value);
+        line.longitude = foldedLongitude(g.value);
+        return "";
+    case FROM:
+        if (g.value == nullptr) return std::string("--from needs a date, ") + DATE_FORMS;
+        line.fromGiven = true;
+        if (!readDate(g.value, line.from))
+            return std::string("--from needs a date, ") + DATE_FORMS + ", not " + quoted(g.value);
+        return "";
+    default:
+        return "";
+    }
+}
+
+// The words that are neither options nor their values: the spot, or the transit list's days.
+std::string takePlainWords(const std::vector<const char *> &plain, CommandLine &line) {
+    if (line.mode == Mode::APPLET) {
+        // Later ones are ignored.
+        if (!plain.empty()) line.spot = plain[0];
+        return "";
+    }
+    const Option &transits = option(TRANSITS);
+    line.days = transits.byDefault;
+    if (plain.empty()) return "";
+    if (!readNumber(plain[0], transits.low, transits.high, line.days))
+        return "the number of days must be a whole number from " + std::to_string(transits.low) +
+               " to " + std::to_string(transits.high) + ", not " + quoted(plain[0]);
+    if (plain.size() > 1)
+        return "--transits takes a longitude, a number of days and --from, not " + quoted(plain[1]);
+    return "";
+}
+
+CommandLine refused(const std::string &wrong) {
+    CommandLine line;
+    line.mode = Mode::REFUSED;
+    line.wrong = wrong;
+    return line;
+}
+
+} // namespace
+
+CommandLine readCommandLine(char *const *argv) {
+    CommandLine line;
+    for (int i = 1; argv[i] != nullptr; i++) {
+        const Option *o = findOption(argv[i]);
+        if (o && (o->id == HELP || o->id == VERSION)) {
+            line.mode = o->id == HELP ? Mode::HELP : Mode::VERSION;
+            return line;
+        }
+    }
+
+    std::vector<Given> given;
+    std::vector<const char *> plain;
+    for (int i = 1; argv[i] != nullptr; i++) {
+        const char *word = argv[i];
+        const Option *o = findOption(word);
+        if (o == nullptr && std::strncmp(word, "--", 2) != 0) {
+            plain.push_back(word);
+            continue;
+        }
+        const char *value = nullptr;
+        if (o && o->takesValue) {
+            value = argv[i + 1];
+            // The display's own scan reads "-display -display B" as B: so does this one.
+            if (value && !(o->id == DISPLAY && std::strcmp(value, "-display") == 0)) i++;
+        }
+        given.push_back({o, word, value});
+    }
+
+    const bool transits = std::any_of(given.begin(), given.end(), [](const Given &g) {
+        return g.option && g.option->id == TRANSITS;
+    });
+    line.mode = transits ? Mode::TRANSITS : Mode::APPLET;
+    const unsigned mode = transits ? IN_TRANSITS : IN_APPLET;
+    for (const Given &g : given) {
+        if (g.option == nullptr) return refused(quoted(g.word) + " is not an option (see --help)");
+        if (!(g.option->modes & mode))
+            return refused(
+                std::string(g.word) +
+                (transits ? " does not go with --transits" : " goes only with --transits") +
+                " (see --help)");
+        std::string wrong = take(g, line);
+        if (!wrong.empty()) return refused(wrong);
+    }
+    std::string wrong = takePlainWords(plain, line);
+    return wrong.empty() ? line : refused(wrong);
+}
+
+void printHelp(std::FILE *out) {
+    std::fprintf(out, "%s\n", USAGE);
+    for (const Option &o : OPTIONS) {
+        char text[512];
+        std::snprintf(text, sizeof text, o.help, o.low, o.high, o.byDefault);
+        int width = std::fprintf(out, "  %s", o.synopsis);
+        if (width >= HELP_COLUMN - 1) {
+            std::fputc('\n', out);
+            width = 0;
+        }
+        std::fprintf(out, "%*s", HELP_COLUMN - width, "");
+        for (const char *c = text; *c; c++) {
+            std::fputc(*c, out);
+            if (*c == '\n') std::fprintf(out, "%*s", HELP_COLUMN, "");
+        }
+        std::fputc('\n', out);
+    }
+}
+
+std::int32_t parseSpotArgument(const char *text) {
+    const char *p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+    if (*p == '+') {
+        p++;
+        if (*p < '0' || *p > '9') return 0; // a second sign ends the number before it starts
+    }
+    std::int32_t value = 0;
+    auto [last, error] = std::from_chars(p, p + std::strlen(p), value);
+    if (error == std::errc::result_out_of_range) return *p == '-' ? INT32_MIN : INT32_MAX;
+    return error == std::errc() ? value : 0;
+}
+
+bool readDate(const char *text, std::time_t &utc) {
+    using namespace std::chrono;
+    const std::string_view s(text);
+    if ((s.size() != 10 && s.size() != 16) || s[4] != '-' || s[7] != '-') return false;
+    if (s.size() == 16 && (s[10] != 'T' || s[13] != ':')) return false;
+    int y = 0, m = 0, d = 0, hh = 0, mm = 0;
+    if (!digitsAt(s, 0, 4, y) || !digitsAt(s, 5, 2, m) || !digitsAt(s, 8, 2, d)) return false;
+    if (s.size() == 16 && (!digitsAt(s, 11, 2, hh) || !digitsAt(s, 14, 2, mm))) return false;
+    const year_month_day date{year{y}, month{static_cast<unsigned>(m)},
+                              day{static_cast<unsigned>(d)}};
+    if (!date.ok() || hh > 23 || mm > 59) return false;
+    const sys_seconds start = sys_days{date} + hours{hh} + minutes{mm};
+    utc = start.time_since_epoch().count();
+    return true;
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The command line, read once into one record of what was asked, and the help, both made from
+// one table of the options. No X here: the transit list and the tools need no display.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+constexpr const char *USAGE = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)";
+
+enum class Mode { APPLET, TRANSITS, HELP, VERSION, REFUSED };
+
+struct CommandLine {
+    Mode mode = Mode::APPLET;
+    std::string wrong; // when REFUSED: what is wrong, a line without the program's name
+    // The applet. The display is left to connectDisplay, which finds "-display" itself.
+    const char *spot = nullptr; // the spot argument as given, null when there is none
+    int scale = 1;
+    // The transit list.
+    int longitude = 0; // System II, whole degrees, folded into 0 to 359 as the face folds it
+    int days = 0;
+    bool fromGiven = false;
+    std::time_t from = 0; // the window's start when fromGiven, seconds since 1970 UTC
+};
+
+// Reads argv (argv[0] the program's name, then the arguments up to a null entry). Help and
+// version anywhere win over everything else; then a word that begins with "--" and is no
+// option, an option of the other mode, or a bad value refuses the line, the first in the
+// line's order being named.
+CommandLine readCommandLine(char *const *argv);
+
+// The usage text and a line for each option of the table.
+void printHelp(std::FILE *out);
+
+// atoi's reading of a number (leading white space, a sign, the digits up to the first other
+// character; 0 when there are none), clamped to the 32-bit range instead of overflowing.
+std::int32_t parseSpotArgument(const char *text);
+
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM", a real date and time of the Gregorian calendar in UTC, as
+// seconds since 1970.
+bool readDate(const char *text, std::time_t &utc);

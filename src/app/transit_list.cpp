@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "app/transit_list.h"
+#include "ephemeris/timebase.h"
+#include "ephemeris/transits.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double SECONDS_PER_DAY = 86400;
+
+void printMinute(std::FILE *out, std::time_t t, bool local) {
+    std::tm when;
+    char text[64];
+    if (local ? localtime_r(&t, &when) == nullptr : gmtime_r(&t, &when) == nullptr) return;
+    std::strftime(text, sizeof text, local ? "%Y-%m-%d %H:%M %Z" : "%Y-%m-%d %H:%M UTC", &when);
+    std::fputs(text, out);
+}
+
+// Whether the local clock reads otherwise than UTC at t.
+bool localDiffers(std::time_t t) {
+    std::tm when;
+    return localtime_r(&t, &when) != nullptr && when.tm_gmtoff != 0;
+}
+
+} // namespace
+
+std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *out) {
+    tzset();
+    // Without --from the window starts at the minute the clock is in, as its header says.
+    const std::time_t first = line.fromGiven ? line.from : now - ((now % 60) + 60) % 60;
+    std::tm start;
+    if (gmtime_r(&first, &start) == nullptr) return "the clock cannot be read as a date";
+    const int days = line.days;
+    // The day count and the clock in step from the window's start; both run evenly within the
+    // span where the day count is true.
+    const double firstDay = daysSince1900(start);
+    if (firstDay < FIRST_TRANSIT_DAY || firstDay + days > LAST_TRANSIT_DAY)
+        return "the ephemeris holds from 1900-03-01 to 2100-02-28, and these " +
+               std::to_string(days) + " days go outside it";
+
+    const double elongation = solarElongation(firstDay);
+    std::fprintf(out, "System II longitude %d on Jupiter's central meridian, %d day%s from ",
+                 line.longitude, days, days == 1 ? "" : "s");
+    printMinute(out, first, false);
+    std::fprintf(out, ":\n");
+    const long degrees = std::lround(elongation);
+    std::fprintf(out, "Jupiter stands %ld degree%s from the Sun", degrees, degrees == 1 ? "" : "s");
+    if (elongation < UNOBSERVABLE_ELONGATION) std::fprintf(out, ": too close to it to be observed");
+    std::fprintf(out, ".\n");
+
+    // A transit belongs to the window when the minute it is shown at does, so that windows
+    // that meet list each transit once.
+    const double margin = 1.0 / 1440;
+    const std::time_t end = first + static_cast<std::time_t>(days * SECONDS_PER_DAY);
+    for (double d : findTransits(firstDay - margin, firstDay + days + margin, line.longitude)) {
+        double seconds = static_cast<double>(first) + (d - firstDay) * SECONDS_PER_DAY;
+        std::time_t minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
+        if (minute < first || minute >= end) continue;
+        printMinute(out, minute, false);
+        if (localDiffers(minute)) {
+            std::fputs("  ", out);
+            printMinute(out, minute, true);
+        }
+        std::fputc('\n', out);
+    }
+    std::fprintf(out,
+                 "Each degree of error in the spot's longitude moves these times by about %.2f "
+                 "minutes.\nThe spot is well placed for about 50 minutes either side of each.\n",
+                 MINUTES_PER_DEGREE);
+    return "";
+}

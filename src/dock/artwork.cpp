@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The artwork in the server: colours, the sheet pixmap and the shape bitmap, at the tile's scale.
+#include "app/fatal.h"
+#include "art/enlarge.h"
+#include "dock/dock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned SHEET_CLOSENESS = 40000; // per RGB component, of 65535
+
+const char *const SYMBOL_NAMES[COLOR_SYMBOLS] = {"BackColor", "LabelColor", "DataColor",
+                                                 "WindGustColor", "StationTimeColor"};
+
+} // namespace
+
+unsigned long lookupColor(const char *name) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(dock.display, dock.rootWindow, &attributes);
+    XColor color = {};
+    // An unparsable name would leave the components unset; pixel 0 is the documented fallback.
+    if (!XParseColor(dock.display, attributes.colormap, name, &color)) return 0;
+    color.flags = DoRed | DoGreen | DoBlue;
+    XAllocColor(dock.display, attributes.colormap, &color);
+    return color.pixel;
+}
+
+void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBOLS]) {
+    // The enlarged text lives only for the load: the server keeps the pixels.
+    std::vector<std::string> enlarged;
+    std::vector<const char *> lines;
+    if (dock.scale > 1) {
+        enlarged = enlargeXpm(sheetXpm, dock.scale);
+        // Drawn at 1x, the face would fill a corner of the larger window.
+        if (enlarged.empty())
+            fatal("the sprite sheet cannot be read to draw it " + std::to_string(dock.scale) +
+                  " times larger");
+        for (const std::string &line : enlarged) lines.push_back(line.c_str());
+        sheetXpm = lines.data();
+    }
+
+    XpmColorSymbol symbols[COLOR_SYMBOLS];
+    for (int i = 0; i < COLOR_SYMBOLS; i++) {
+        symbols[i].name = const_cast<char *>(SYMBOL_NAMES[i]);
+        symbols[i].value = nullptr; // null: draw the symbol's colour with this pixel
+        symbols[i].pixel = lookupColor(colors[i]);
+    }
+
+    XpmAttributes &a = dock.sheetAttributes;
+    a.numsymbols = COLOR_SYMBOLS;
+    a.colorsymbols = symbols;
+    a.exactColors = False;
+    a.closeness = SHEET_CLOSENESS;
+    a.valuemask = XpmSize | XpmColorSymbols | XpmReturnPixels | XpmReturnExtensions |
+                  XpmExactColors | XpmCloseness;
+    int status =
+        XpmCreatePixmapFromData(dock.display, dock.rootWindow, const_cast<char **>(sheetXpm),
+                                &dock.masterSheet, &dock.sheetMask, &a);
+    a.colorsymbols = nullptr; // the array dies with this frame
+    if (status != XpmSuccess) {
+        std::fputs("Not enough free colorcells.\n", stderr);
+        std::exit(1);
+    }
+}
+
+void makeShapeBitmap(const unsigned char *maskBits, int maskWidth, int maskHeight) {
+    const int s = dock.scale;
+    const std::vector<unsigned char> shape = enlargeBitmap(maskBits, maskWidth, maskHeight, s);
+    dock.shapeBitmap = XCreateBitmapFromData(dock.display, dock.mainWindow,
+                                             reinterpret_cast<const char *>(shape.data()),
+                                             maskWidth * s, maskHeight * s);
+}
