@@ -8,6 +8,7 @@
 #include "processes.h"
 #include "virtual_display.h"
 #include "waiting.h"
+#include "window_tree.h"
 
 #include <sys/wait.h>
 
@@ -156,15 +157,16 @@ class RunningApplet : public FrozenAppletTest {
         elsewhere = XCreateSimpleWindow(applet.display, DefaultRootWindow(applet.display), 200, 200,
                                         50, 50, 0, 0, 0);
         XMapWindow(applet.display, elsewhere);
-        XSync(applet.display, False);
-        sleepSeconds(0.2);
+        ASSERT_TRUE(waitViewable(applet.display, elsewhere, 10));
     }
 
     void xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         Child tool = spawn(args, {"DISPLAY=" + x.name});
         ASSERT_EQ(waitForExit(tool, 10), 0);
-        sleepSeconds(0.2); // a few passes of the applet's loop
+        // Two passes: the first after the pointer moved may only have read what it did.
+        ASSERT_TRUE(repaintedWithin(applet.display, applet.main, 10));
+        ASSERT_TRUE(repaintedWithin(applet.display, applet.main, 10));
     }
 
     void focusElsewhere() {

@@ -26,10 +26,17 @@ std::vector<Desk> restartable() {
 
 TEST_P(Restarts, ADeadWindowManagerReplacedDocksItAgain) {
     ASSERT_EQ(waitUntilDocked(15), "");
+    const Window main = findWindowByClass(display, "vandrel", 0);
+    const Window icon = iconWindowOf(display, main);
+    const Window dock = parentOf(display, icon);
     killDescendants(wm.pid);
     kill(wm.pid, SIGKILL);
     waitForExit(wm, 5);
-    sleepSeconds(0.5); // the applet learns what it lost
+    // The dock went with its window manager: the applet has put a new icon window in its hints,
+    // or the old one has left the dock.
+    ASSERT_TRUE(waitUntil(10, [&] {
+        return iconWindowOf(display, main, 0, icon) != None || parentOf(display, icon) != dock;
+    })) << "the applet never saw its dock go";
     ASSERT_EQ(waitForExit(app, 0), -1) << "the applet ended with its window manager";
     wm = startWindowManager(x, GetParam().command, deskEnv());
     EXPECT_EQ(waitUntilDocked(15), "");
@@ -90,10 +97,12 @@ TEST_P(Focus, PassingThePointerOverTheTileLeavesTheFocusWithTheUsersWindow) {
     })) << "the click did not focus the terminal";
     const Window chosen = focus;
 
+    // Two passes after each move: the first may only have read the crossing.
+    const Window icon = iconWindowOf(display, findWindowByClass(display, "vandrel", 0));
     xdotool({"mousemove", std::to_string(tile.x + 32), std::to_string(tile.y + 32)});
-    sleepSeconds(0.3); // thirty passes of the applet over the tile
+    ASSERT_TRUE(repaintedWithin(display, icon, 10) && repaintedWithin(display, icon, 10));
     xdotool({"mousemove", "100", "400"});
-    sleepSeconds(0.3);
+    ASSERT_TRUE(repaintedWithin(display, icon, 10) && repaintedWithin(display, icon, 10));
     XGetInputFocus(display, &focus, &revert);
     EXPECT_EQ(focus, chosen) << "the keyboard went elsewhere";
     EXPECT_EQ(waitForExit(app, 0), -1) << "the applet ended";

@@ -38,14 +38,15 @@ TEST(Hardening, HostileArgumentsKeepRunningAndCostNoMoreThanAPlainOne) {
     std::vector<Child> apps;
     for (const std::string &argument : hostile)
         apps.push_back(spawn({builtVandrel(), argument}, {"DISPLAY=" + x.name}, false));
-    sleepSeconds(2);
+    // Long enough for a pathological path to show: a few hundred of the plain applet's passes.
+    ASSERT_TRUE(waitUntil(60, [&] { return cpuNanoseconds(plain.pid) >= 30'000'000; }));
     long long plainCpu = cpuNanoseconds(plain.pid);
     ASSERT_EQ(waitForExit(plain, 0), -1);
     for (size_t i = 0; i < apps.size(); i++) {
         std::string shown = hostile[i].substr(0, 24);
         EXPECT_EQ(waitForExit(apps[i], 0), -1) << "exited with argument \"" << shown << "\"";
-        // A pathological path would burn the whole two seconds; the margin absorbs the noise of
-        // a loaded machine.
+        // A pathological path would burn the whole wait; the margin absorbs the noise of a
+        // loaded machine.
         EXPECT_LE(cpuNanoseconds(apps[i].pid), 2 * plainCpu + 100'000'000)
             << "argument \"" << shown << "\"";
     }
@@ -92,7 +93,8 @@ TEST_F(Storm, TenThousandExposuresEachAreAbsorbed) {
 TEST_F(Storm, AStreamOfEventsCannotFreezeTheFace) {
     Child stream =
         spawn({VANDREL_HOSTILE, "synthetic", "client", "100000000"}, {"DISPLAY=" + x.name}, false);
-    sleepSeconds(0.5); // well into the stream
+    // Well into the stream.
+    ASSERT_TRUE(waitUntil(30, [&] { return cpuNanoseconds(stream.pid) >= 100'000'000; }));
     ASSERT_EQ(waitForExit(stream, 0), -1) << "the stream ended before the test";
     EXPECT_EQ(faceAfterPaintingOver(), "");
     EXPECT_EQ(waitForExit(stream, 0), -1) << "the stream ended during the test";
@@ -102,7 +104,6 @@ TEST_F(Storm, AStreamOfEventsCannotFreezeTheFace) {
 TEST_F(Storm, LosingTheServerEndsTheProcessWithAnError) {
     XCloseDisplay(applet.display);
     applet.display = nullptr;
-    sleepSeconds(0.3);
     kill(x.server.pid, SIGKILL);
     auto start = std::chrono::steady_clock::now();
     int status = waitForExit(applet.process, 2);

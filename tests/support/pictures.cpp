@@ -82,3 +82,29 @@ std::string faceWithin(Display *display, Window window, const Face &want, double
     });
     return difference;
 }
+
+bool repaintedWithin(Display *display, Window window, double seconds) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, window, &a)) return false;
+    XColor green = {};
+    green.green = 0xffff;
+    green.flags = DoRed | DoGreen | DoBlue;
+    XAllocColor(display, a.colormap, &green);
+    XGCValues values;
+    values.foreground = green.pixel;
+    GC gc = XCreateGC(display, window, GCForeground, &values);
+    // The disk's middle: inside the shape at any scale.
+    const int x = a.width / 2 - 2, y = a.height / 2 - 2;
+    XFillRectangle(display, window, gc, x, y, 4, 4);
+    XFreeGC(display, gc);
+    XSync(display, False);
+    return waitUntil(seconds, [&] {
+        XImage *image = XGetImage(display, window, x, y, 4, 4, AllPlanes, ZPixmap);
+        if (!image) return false;
+        bool painted = true;
+        for (int j = 0; j < 4; j++)
+            for (int i = 0; i < 4; i++) painted = painted && XGetPixel(image, i, j) != green.pixel;
+        XDestroyImage(image);
+        return painted;
+    });
+}

@@ -23,3 +23,7 @@ std::string faceWithin(Display *display, Window window, const Face &want, double
 
 // The top-left 64x64 pixels of a PNG file, through netpbm's pngtopnm.
 Face readPngFace(const std::string &path);
+
+// Paints the middle of the window in a colour the face never shows and waits up to seconds for
+// the applet to paint over it: its loop has run a pass since. Whether it did.
+bool repaintedWithin(Display *display, Window window, double seconds);
