@@ -179,6 +179,9 @@ TEST(CommandLine, HelpWinsAndWordsThatAreNoOptionAreRefused) {
         {{"--scal", "2", "80"}, Mode::REFUSED, nullptr, 0, "\"--scal\" is not an option"},
         {{"80", "--bogus"}, Mode::REFUSED, nullptr, 0, "\"--bogus\""},
         {{"--"}, Mode::REFUSED, nullptr, 0, "\"--\""},
+        // A refusal stays one line whatever the word holds.
+        {{"--a\nb"}, Mode::REFUSED, nullptr, 0, "\"--a\\x0ab\" is not an option"},
+        {{"--scale", "2\r"}, Mode::REFUSED, nullptr, 0, "not \"2\\x0d\""},
         {{"--from", "2026-12-20"}, Mode::REFUSED, nullptr, 0, "--from goes only with --transits"},
         {{"80", "--from"}, Mode::REFUSED, nullptr, 0, "--from goes only with --transits"},
         {{"--transits", "80", "--scale", "2"},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <string_view>
@@ -60,8 +61,20 @@ const Option *findOption(const char *word) {
     return nullptr;
 }
 
+// The word in quotes, its control characters escaped so that a message stays one line.
 std::string quoted(const char *text) {
-    return std::string("\"") + text + "\"";
+    std::string shown = "\"";
+    for (const char *c = text; *c; c++) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u < 0x20 || u == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+            shown += escaped;
+        } else {
+            shown += *c;
+        }
+    }
+    return shown + "\"";
 }
 
 // The whole of text is a number from low to high.
