@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the scripts for what they share, one way each: installing missing Debian packages,
-# a virtual display and Openbox on it, a bounded wait, libfaketime, and the CPU and memory of a
-# process.
+# a current build, a virtual display and Openbox on it, windows and their pictures, a bounded
+# wait, libfaketime, and the CPU and memory of a process.
 
 BUILD_PACKAGES=(cmake make g++ libx11-dev libxext-dev libxpm-dev)
 
@@ -18,6 +18,19 @@ need_packages() {
     echo "vandrel: installing ${missing[*]}" >&2
     "${as_root[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# build_current DIR "TARGET..." [CMAKE_OPTION...]: the targets of the build in DIR brought up to
+# date with the sources, quietly. DIR is configured when it has never been, or when options are
+# given; a build configured before keeps its options otherwise.
+build_current() {
+    local dir=$1 targets=() t
+    for t in $2; do targets+=(--target "$t"); done
+    shift 2
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+        cmake -S . -B "$dir" "$@" >/dev/null
+    fi
+    cmake --build "$dir" "${targets[@]}" -j"$(nproc)" >/dev/null
 }
 
 # within SECONDS COMMAND...: succeeds once COMMAND does, polled every 50 ms; fails after SECONDS.
@@ -62,6 +75,50 @@ stop_xvfb() {
 # parent_of WINDOW: the id of its parent, nothing when it is gone.
 parent_of() { xwininfo -id "$1" -children 2>/dev/null | awk '/Parent window id:/ {print $4}'; }
 
+# root_window: the id of $DISPLAY's root window.
+root_window() { xwininfo -root | awk '/Window id:/ {print $4}'; }
+
+# window_of_class NAME: the id of the first window in $DISPLAY's tree whose WM_CLASS name is NAME
+# or ends in /NAME (an applet started by its path is named so); nothing when there is none.
+window_of_class() {
+    xwininfo -root -tree 2>/dev/null | awk -v want="$1" 'match($0, /\("[^"]*"/) {
+        name = substr($0, RSTART + 2, RLENGTH - 3)
+        if (name == want || substr(name, length(name) - length(want)) == "/" want) {print $1; exit}
+    }'
+}
+
+# icon_window_of WINDOW: the icon window its WM_HINTS name, nothing when they name none.
+icon_window_of() {
+    xprop -id "$1" WM_HINTS 2>/dev/null | awk '/window id # to use for icon/ {print $NF}'
+}
+
+# docked MAIN: whether the dock applet whose main window is MAIN is docked: its icon window is
+# shown inside the window manager's dock (neither on the root nor in MAIN), and MAIN is not left
+# bare on the root, where it would cover the tile. Sets DOCKED_ICON.
+docked() {
+    local root parent
+    root=$(root_window)
+    DOCKED_ICON=$(icon_window_of "$1")
+    [ -n "$DOCKED_ICON" ] || return 1
+    parent=$(parent_of "$DOCKED_ICON")
+    [ -n "$parent" ] && [ "$parent" != "$root" ] && [ $((parent)) -ne $(($1)) ] &&
+        [ "$(parent_of "$1")" != "$root" ] &&
+        xwininfo -id "$DOCKED_ICON" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# window_ppm WINDOW OUT.ppm: what the window shows now, through xwd; fails when it cannot be read.
+window_ppm() { xwd -id "$1" -silent -nobdrs 2>/dev/null | xwdtopnm >"$2" 2>/dev/null; }
+
+# window_png WINDOW OUT.png: the same as a PNG.
+window_png() {
+    local ppm
+    ppm=$(mktemp)
+    window_ppm "$1" "$ppm" && pnmtopng "$ppm" >"$2"
+    local status=$?
+    rm -f "$ppm"
+    return $status
+}
+
 # start_openbox HOME: Openbox on $DISPLAY with HOME as its home, returned from once it frames a
 # probe window: it says it runs a moment before it manages windows, and answers a map made in
 # that gap late or not at all. Sets OPENBOX_PID. Fails with a line on standard error when no
@@ -90,7 +147,7 @@ start_openbox() {
         echo "no window could be shown: $(cat "$home/xlogo.log")" >&2
         return 1
     fi
-    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    root=$(root_window)
     HOME=$home openbox --sm-disable >"$home/openbox.log" 2>&1 &
     OPENBOX_PID=$!
     if ! within 60 probe_framed; then
