@@ -50,6 +50,10 @@ void spotArgument(const std::uint8_t *data, size_t size) {
     check(parseSpotArgument(text.c_str()) == reference);
 }
 
+bool asksForText(const std::string &word) {
+    return word == "-h" || word == "--help" || word == "--version";
+}
+
 // A scale is one of 1 to 4, exactly when the value is a whole number of that size written in
 // digits alone; anything else is refused.
 void scaleOption(const std::uint8_t *data, size_t size) {
@@ -61,8 +65,12 @@ void scaleOption(const std::uint8_t *data, size_t size) {
     bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
     long long value = digits ? std::strtoll(text.c_str(), nullptr, 10) : 0;
     bool good = digits && value >= 1 && value <= 4;
-    check(good ? got.mode == Mode::APPLET && got.scale == value
-               : got.mode == Mode::REFUSED && !got.wrong.empty());
+    // Help and version win wherever they stand, even as the scale's value.
+    if (asksForText(text))
+        check(got.mode == Mode::HELP || got.mode == Mode::VERSION);
+    else
+        check(good ? got.mode == Mode::APPLET && got.scale == value
+                   : got.mode == Mode::REFUSED && !got.wrong.empty());
 }
 
 // Any number of days and any date: a list or one line of complaint, nothing else.
@@ -80,7 +88,10 @@ void transitArguments(const std::uint8_t *data, size_t size) {
                     nullptr};
     static std::FILE *nowhere = std::fopen("/dev/null", "w");
     CommandLine line = readCommandLine(argv);
-    check(line.mode == Mode::TRANSITS || line.mode == Mode::REFUSED);
+    if (asksForText(days) || asksForText(from))
+        check(line.mode == Mode::HELP || line.mode == Mode::VERSION);
+    else
+        check(line.mode == Mode::TRANSITS || line.mode == Mode::REFUSED);
     if (line.mode == Mode::TRANSITS) listTransits(line, 0, nowhere);
 }
 
