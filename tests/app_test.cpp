@@ -12,6 +12,9 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,8 +73,22 @@ TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
          {"-display NAME", "--scale N", "from 1 to 4", "--transits LONGITUDE [DAYS]",
           "1 to 366, 2 by default", "--from DATE", "YYYY-MM-DDTHH:MM", "-h, --help", "--version"})
         EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
+    // No wider than a terminal, and every option of it in the manual page, written as roff
+    // writes a minus.
+    std::ifstream page(VANDREL_SOURCE_DIR "/docs/vandrel.1");
+    const std::string manual((std::istreambuf_iterator<char>(page)), {});
     std::istringstream lines(help.out);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            if (word.size() < 2 || word[0] != '-') continue;
+            while (!std::isalnum(static_cast<unsigned char>(word.back()))) word.pop_back();
+            std::string roff;
+            for (char c : word) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_NE(manual.find(roff), std::string::npos) << word << " is not in the manual";
+        }
+    }
 
     const struct {
         std::vector<std::string> args;

@@ -150,6 +150,13 @@ TEST_F(Dock, ASheetThatWillNotLoadIsFatal) {
         EXPECT_EXIT(createDockWindow(2, argv, sheet, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
                                      "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", 1),
                     testing::ExitedWithCode(1), "^Not enough free colorcells.\n$");
+    // One that cannot be enlarged is no face at 1x in a corner of the larger window.
+    const char *const noSize[] = {"one by one", ".\tc #000000", "."};
+    EXPECT_EXIT(createDockWindow(2, argv, noSize, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
+                                 "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", 2),
+                testing::ExitedWithCode(1),
+                "^vandrel: the sprite sheet cannot be read to draw it 2 "
+                "times larger\n$");
 }
 
 TEST_F(Dock, CopiesRaiseNoGraphicsExposures) {
