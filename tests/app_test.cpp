@@ -132,6 +132,12 @@ TEST(Applet, ARefusedLineEndsItBeforeAnyWindowWithOneLine) {
         {{"--from", "2026-12-20"}, ": --from goes only with --transits (see --help)\n"},
         {{"--transits", "80", "--scale", "2"},
          ": --scale does not go with --transits (see --help)\n"},
+        {{"-w", "-geometry", "10x10", "80"}, ": -geometry needs a position, +X+Y, not \"10x10\"\n"},
+        {{"-w", "-geometry", "+a+b", "80"}, ": -geometry needs a position, +X+Y, not \"+a+b\"\n"},
+        {{"-w", "80", "-geometry"}, ": -geometry needs a position, +X+Y\n"},
+        {{"-w", "--transits", "80"}, ": -w does not go with --transits (see --help)\n"},
+        {{"-geometry", "+10+20", "80"},
+         ": -geometry goes only with -w: a dock places the tile itself (see --help)\n"},
     };
     for (const auto &c : cases) {
         const Outcome run = withoutDisplay(c.args);

@@ -202,6 +202,51 @@ TEST(CommandLine, HelpWinsAndWordsThatAreNoOptionAreRefused) {
         EXPECT_NE(read({refused, "x"}).wrong.find("--help"), std::string::npos) << refused;
 }
 
+// -w with the place X's -geometry gives, each sign counting from its own edge; a place only for
+// an ordinary window, and only a place.
+TEST(CommandLine, TheWindowedFaceAndItsPlace) {
+    const struct {
+        std::vector<const char *> args;
+        const char *geometry; // null: refused when named is set, else none given
+        const char *named;
+    } cases[] = {
+        {{"-w", "80"}, nullptr, nullptr},
+        {{"80", "--windowed", "--scale", "2"}, nullptr, nullptr},
+        {{"-w", "-geometry", "+10+20", "80"}, "+10+20", nullptr},
+        {{"-geometry", "-0-5", "-w", "80"}, "-0-5", nullptr},
+        {{"-w", "-geometry", "+10-20", "-geometry", "-3+4", "80"}, "-3+4", nullptr},
+        {{"-geometry", "+10+20", "80"}, nullptr, "-geometry goes only with -w"},
+        {{"-w", "-geometry", "10x10", "80"}, nullptr, "not \"10x10\""},
+        {{"-w", "-geometry", "64x64+10+20", "80"}, nullptr, "\"64x64+10+20\""},
+        {{"-w", "-geometry", "+a+b", "80"}, nullptr, "\"+a+b\""},
+        {{"-w", "-geometry", "+10", "80"}, nullptr, "\"+10\""},
+        {{"-w", "-geometry", "+10+20+", "80"}, nullptr, "\"+10+20+\""},
+        {{"-w", "-geometry", "++10+20", "80"}, nullptr, "\"++10+20\""},
+        {{"-w", "-geometry", "+99999999999+0", "80"}, nullptr, "\"+99999999999+0\""},
+        {{"-w", "-geometry"}, nullptr, "-geometry needs a position, +X+Y"},
+        {{"-w", "--transits", "80"}, nullptr, "-w does not go with --transits"},
+        {{"--transits", "80", "-geometry", "+1+1"}, nullptr, "-geometry does not go"},
+    };
+    for (const auto &c : cases) {
+        const CommandLine got = read(c.args);
+        const std::string line = joined(c.args);
+        if (c.named) {
+            ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::REFUSED)) << line;
+            EXPECT_NE(got.wrong.find(c.named), std::string::npos) << line << ": " << got.wrong;
+            continue;
+        }
+        ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::APPLET)) << line << got.wrong;
+        EXPECT_TRUE(got.windowed) << line;
+        EXPECT_STREQ(got.spot, "80") << line;
+        if (c.geometry) {
+            EXPECT_STREQ(got.geometry, c.geometry) << line;
+        } else {
+            EXPECT_EQ(got.geometry, nullptr) << line;
+        }
+    }
+    EXPECT_FALSE(read({"80"}).windowed);
+}
+
 // The transit list's longitude is read as the face reads it and folded into a turn; the days
 // are the plain word, 2 when there is none; -display is taken and left unused.
 TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {

@@ -2,12 +2,14 @@
 #include "desk_fixture.h"
 #include "waiting.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -17,6 +19,7 @@ namespace {
 constexpr Area TOP_LEFT = {0, 0, 4, 4}, TOP_RIGHT = {570, 0, 580, 4},
                RIGHT_MIDDLE = {570, 200, 580, 220}, RIGHT_EDGE = {570, 150, 580, 250},
                SECOND_DOCK_SLOT = {570, 60, 580, 70};
+constexpr Area ANYWHERE = {0, 0, 640, 480};
 // The same places for a tile of 128 pixels.
 constexpr Area RIGHT_MIDDLE_2X = {506, 168, 516, 188}, SECOND_DOCK_SLOT_2X = {506, 124, 516, 134};
 
@@ -42,6 +45,16 @@ const Desk DESKS[] = {
     {"Openbox2x",        "openbox",       {"openbox", "--sm-disable"}, nullptr,       nullptr,           false, nullptr,       TOP_LEFT, {}, 2},
     {"Fluxbox2x",        "fluxbox",       {"fluxbox"},                 "fluxbox",     ".fluxbox",        false, nullptr,       RIGHT_MIDDLE_2X, {}, 2},
     {"WindowMaker2x",    "wmaker",        {"wmaker"},                  "windowmaker-2x", "GNUstep/Defaults", true, nullptr,    SECOND_DOCK_SLOT_2X, {}, 2},
+    // An ordinary window, for desks without a dock and for a dock's own window manager.
+    {"I3",               "i3",            {"i3"},                      "i3",          ".config/i3",      false, nullptr,       ANYWHERE, {}, 1, {"-w"}},
+    {"I3At2x",           "i3",            {"i3"},                      "i3",          ".config/i3",      false, nullptr,       ANYWHERE, {}, 2, {"-w"}},
+    {"Awesome",          "awesome",       {"awesome"},                 nullptr,       nullptr,           false, nullptr,       ANYWHERE, {}, 1, {"-w"}},
+    {"JWM",              "jwm",           {"jwm"},                     nullptr,       nullptr,           false, nullptr,       ANYWHERE, {}, 1, {"-w"}},
+    {"Bspwm",            "bspwm",         {"bspwm"},                   nullptr,       nullptr,           false, nullptr,       ANYWHERE, {}, 1, {"-w"}},
+    {"OpenboxWindowed",  "openbox",       {"openbox", "--sm-disable"}, nullptr,       nullptr,           false, nullptr,       ANYWHERE, {}, 1, {"-w"}},
+    {"OpenboxWindowedWithPicom", "openbox picom", {"openbox", "--sm-disable"}, nullptr, nullptr,        false, nullptr,       ANYWHERE,
+     {"picom", "--backend", "xrender", "--config", "/dev/null"}, 1, {"-w"}},
+    {"OpenboxAtAPlace",  "openbox",       {"openbox", "--sm-disable"}, nullptr,       nullptr,           false, nullptr,       ANYWHERE, {}, 1, {"-w", "-geometry", "+10+20"}},
 };
 // clang-format on
 
@@ -97,11 +110,51 @@ std::string dockingProblem(Display *display, const Desk &desk, Window main, Wind
     return "";
 }
 
+bool hasState(Display *display, Window window, const char *state) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) != Success)
+        return false;
+    const Atom want = XInternAtom(display, state, False);
+    bool found = false;
+    if (data && format == 32)
+        for (unsigned long i = 0; i < count; i++)
+            found = found || reinterpret_cast<const unsigned long *>(data)[i] == want;
+    if (data) XFree(data);
+    return found;
+}
+
+// What keeps the applet from showing its face in an ordinary window, or "" when nothing does.
+std::string windowedProblem(Display *display, Window main, const Face &want) {
+    WindowInfo m = inspect(display, main);
+    if (!m.onScreen) return "the window is not on the screen";
+    if (!hasState(display, main, "_NET_WM_STATE_SKIP_TASKBAR"))
+        return "the window would be in a task bar";
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, main, &a)) return "the window is gone";
+    const std::string where = " (" + std::to_string(a.width) + "x" + std::to_string(a.height) +
+                              " at " + std::to_string(m.x) + "," + std::to_string(m.y) + ")";
+    // Floating at its own size; i3 makes a floating window at least 75 pixels wide.
+    const int side = want.size;
+    if (a.width < side || a.height != side || a.width > std::max(side, 75))
+        return "the window is not at the face's size" + where;
+    Face seen = screenAt(display, m.x + (a.width - side) / 2, m.y, side);
+    std::string difference = firstPanelDifference(seen, want);
+    return difference.empty() ? "" : "the screen shows " + difference + where;
+}
+
 bool onPath(const std::string &program) {
     return std::system(("command -v " + program + " >/dev/null").c_str()) == 0;
 }
 
 } // namespace
+
+bool Desk::windowed() const {
+    return std::find(options.begin(), options.end(), "-w") != options.end();
+}
 
 void PrintTo(const Desk &desk, std::ostream *out) {
     *out << desk.name;
@@ -112,7 +165,19 @@ std::string deskName(const testing::TestParamInfo<Desk> &info) {
 }
 
 const std::vector<Desk> &allDesks() {
-    static const std::vector<Desk> desks(std::begin(DESKS), std::end(DESKS));
+    static const std::vector<Desk> desks = [] {
+        std::vector<Desk> docked;
+        std::copy_if(std::begin(DESKS), std::end(DESKS), std::back_inserter(docked),
+                     [](const Desk &d) { return !d.windowed(); });
+        return docked;
+    }();
+    return desks;
+}
+
+std::vector<Desk> windowedDesks() {
+    std::vector<Desk> desks;
+    std::copy_if(std::begin(DESKS), std::end(DESKS), std::back_inserter(desks),
+                 [](const Desk &d) { return d.windowed(); });
     return desks;
 }
 
@@ -178,8 +243,10 @@ void Desks::startDesk() {
                                  : startWindowManager(x, desk.command, deskEnv());
     if (!desk.companion.empty()) startCompanion();
     if (desk.configStartsApplet) return;
-    std::vector<std::string> argv = {"vandrel", "80"};
-    if (desk.scale != 1) argv.insert(argv.begin() + 1, {"--scale", std::to_string(desk.scale)});
+    std::vector<std::string> argv = {"vandrel"};
+    argv.insert(argv.end(), desk.options.begin(), desk.options.end());
+    if (desk.scale != 1) argv.insert(argv.end(), {"--scale", std::to_string(desk.scale)});
+    argv.push_back("80");
     app = spawn(argv, deskEnv());
 }
 
@@ -201,6 +268,17 @@ std::string Desks::waitUntilDocked(double seconds) {
         if (icon == None) return false;
         problem = dockingProblem(display, GetParam(), main, icon,
                                  enlarged(millenniumSpot80(), GetParam().scale));
+        return problem.empty();
+    });
+    return problem;
+}
+
+std::string Desks::waitUntilShown(double seconds) {
+    std::string problem = "the applet's window never appeared";
+    waitUntil(seconds, [&] {
+        Window main = findWindowByClass(display, "vandrel", 0);
+        if (main == None) return false;
+        problem = windowedProblem(display, main, enlarged(millenniumSpot80(), GetParam().scale));
         return problem.empty();
     });
     return problem;

@@ -33,12 +33,17 @@ struct Desk {
     Area place;
     std::vector<std::string> companion; // started over the window manager, or empty
     int scale = 1;                      // the applet's --scale: a tile 64 x scale pixels a side
+    // Given to the applet before its spot; "-w" shows it in an ordinary window, not docked.
+    std::vector<std::string> options = {};
+    bool windowed() const;
 };
 
 void PrintTo(const Desk &desk, std::ostream *out);
 std::string deskName(const testing::TestParamInfo<Desk> &info);
 
+// The desks that dock the tile, and those that show it in an ordinary window (-w).
 const std::vector<Desk> &allDesks();
+std::vector<Desk> windowedDesks();
 std::vector<Desk> desksNamed(std::initializer_list<std::string> names);
 
 class Desks : public testing::TestWithParam<Desk> {
@@ -50,6 +55,8 @@ class Desks : public testing::TestWithParam<Desk> {
     std::vector<std::string> deskEnv() const;
     // Polls until the applet is docked as it should be; the last problem seen, or "".
     std::string waitUntilDocked(double seconds);
+    // Polls until the applet shows its face in an ordinary window as it should; the same.
+    std::string waitUntilShown(double seconds);
 
     TempDir home;
     Xvfb x;

@@ -3,6 +3,8 @@
 #include "dock/dock.h"
 #include "ephemeris/ephemeris.h"
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 namespace {
@@ -23,12 +25,20 @@ bool ephemerisUpdateDue(int &updateCounter) {
 
 // The applet reads no keys: pointer crossings, like clicks, are taken from the queue and left
 // alone, so the keyboard stays with the window the user chose. Any client may send any event:
-// one that says a window was destroyed or moved to another parent is believed only when the
-// server made it.
+// one that says a window was destroyed, moved to another parent or resized is believed only
+// when the server made it. A request to close is a client's message by nature, and is taken
+// from whoever sends it, as window managers do.
 bool handleEvent(const XEvent &event) {
     switch (event.type) {
     case Expose:
         return true;
+    case ConfigureNotify:
+        return !event.xany.send_event &&
+               windowResized(event.xconfigure.window, event.xconfigure.width,
+                             event.xconfigure.height);
+    case ClientMessage:
+        if (asksToClose(event.xclient)) std::exit(0);
+        return false;
     case DestroyNotify:
         if (!event.xany.send_event) windowDestroyed(event.xdestroywindow.window);
         return false;

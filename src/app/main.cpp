@@ -26,8 +26,15 @@ char *namedOnly[] = {defaultName, nullptr};
 
 int runApplet(int argc, char **argv, const CommandLine &line) {
     connectDisplay(argc, argv);
-    createDockWindow(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, BACK_COLOR,
-                     LABEL_COLOR, WIND_GUST_COLOR, DATA_COLOR, STATION_TIME_COLOR, line.scale);
+    if (line.windowed) {
+        const char *const colors[COLOR_SYMBOLS] = {BACK_COLOR, LABEL_COLOR, DATA_COLOR,
+                                                   WIND_GUST_COLOR, STATION_TIME_COLOR};
+        createWindowedFace(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, colors,
+                           line.scale, line.geometry);
+    } else {
+        createDockWindow(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, BACK_COLOR,
+                         LABEL_COLOR, WIND_GUST_COLOR, DATA_COLOR, STATION_TIME_COLOR, line.scale);
+    }
     if (line.spot == nullptr) {
         std::puts(USAGE);
         return 1;

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum OptionId { DISPLAY, SCALE, TRANSITS, FROM, HELP, VERSION };
+enum OptionId { DISPLAY, WINDOWED, GEOMETRY, SCALE, TRANSITS, FROM, HELP, VERSION };
 
 // The modes an option may be given in.
 enum : unsigned { IN_APPLET = 1, IN_TRANSITS = 2, ANYWHERE = IN_APPLET | IN_TRANSITS };
@@ -31,6 +31,12 @@ struct Option {
 constexpr Option OPTIONS[] = {
     {DISPLAY, nullptr, "-display", true, ANYWHERE, 0, 0, 0, "-display NAME",
      "the X display to use, anywhere on the line"},
+    {WINDOWED, "-w", "--windowed", false, IN_APPLET, 0, 0, 0, "-w, --windowed",
+     "show the face in an ordinary window instead of a dock tile,\n"
+     "for desks without a dock"},
+    {GEOMETRY, nullptr, "-geometry", true, IN_APPLET, 0, 0, 0, "-geometry +X+Y",
+     "with -w: put the window at X,Y; a negative X or Y counts\n"
+     "from the right or bottom edge of the screen"},
     {SCALE, nullptr, "--scale", true, IN_APPLET, 1, 4, 1, "--scale N",
      "draw the tile N times larger, N from %1$d to %2$d"},
     // The number is the days' after the longitude, a word of its own.
@@ -105,6 +111,20 @@ bool digitsAt(std::string_view text, size_t at, size_t count, int &value) {
     return error == std::errc() && end == last;
 }
 
+// "+X+Y", each sign "+" or "-": a position as X's -geometry gives one, without a size.
+bool isPosition(const char *text) {
+    const char *p = text;
+    for (int part = 0; part < 2; part++) {
+        if (*p != '+' && *p != '-') return false;
+        p++;
+        int value;
+        auto [last, error] = std::from_chars(p, p + std::strlen(p), value);
+        if (error != std::errc() || last == p || *p == '-' || *p == '+') return false;
+        p = last;
+    }
+    return *p == '\0';
+}
+
 // The longitude as the face takes it, a turn more or less the same, folded into 0 to 359.
 int foldedLongitude(const char *text) {
     const int degrees = parseSpotArgument(text) % 360;
@@ -128,6 +148,14 @@ std::string take(const Given &g, CommandLine &line) {
         return readNumber(g.value, o.low, o.high, line.scale) ? ""
                                                               : wrong + ", not " + quoted(g.value);
     }
+    case WINDOWED:
+        line.windowed = true;
+        return "";
+    case GEOMETRY:
+        if (g.value == nullptr) return "-geometry needs a position, +X+Y";
+        if (!isPosition(g.value)) return "-geometry needs a position, +X+Y, not " + quoted(g.value);
+        line.geometry = g.value;
+        return "";
     case TRANSITS:
         if (g.value == nullptr) return "--transits needs a longitude in whole degrees";
         if (!isWholeNumber(g.value))
@@ -215,6 +243,8 @@ CommandLine readCommandLine(char *const *argv) {
         std::string wrong = take(g, line);
         if (!wrong.empty()) return refused(wrong);
     }
+    if (line.geometry && !line.windowed)
+        return refused("-geometry goes only with -w: a dock places the tile itself (see --help)");
     std::string wrong = takePlainWords(plain, line);
     return wrong.empty() ? line : refused(wrong);
 }

@@ -18,6 +18,8 @@ struct CommandLine {
     // The applet. The display is left to connectDisplay, which finds "-display" itself.
     const char *spot = nullptr; // the spot argument as given, null when there is none
     int scale = 1;
+    bool windowed = false;          // an ordinary window instead of a dock tile
+    const char *geometry = nullptr; // its position, "+X+Y" with either sign, or null
     // The transit list.
     int longitude = 0; // System II, whole degrees, folded into 0 to 359 as the face folds it
     int days = 0;

@@ -14,18 +14,18 @@ Bool isWindowExposure(Display *, XEvent *event, XPointer) {
 // Queued exposures are answered by this one full copy, so they are dropped first. Only a
 // queue that holds something is searched: a search that finds nothing goes on to read the
 // socket and flush, and the pass keeps both for its start and its end.
-void refreshWindow(Window window) {
+void refreshWindow(Window window, int x, int y) {
     XEvent event;
     while (XQLength(dock.display) > 0 &&
            XCheckIfEvent(dock.display, &event, isWindowExposure, nullptr)) {
     }
-    XCopyArea(dock.display, dock.masterSheet, window, dock.gc, 0, 0, dock.sheetAttributes.width,
-              dock.sheetAttributes.height, 0, 0);
+    XCopyArea(dock.display, dock.masterSheet, window, dock.gc, 0, 0, dock.shownWidth,
+              dock.shownHeight, x, y);
 }
 
 } // namespace
 
 void refreshWindows() {
-    refreshWindow(dock.iconWindow);
-    refreshWindow(dock.mainWindow);
+    if (dock.iconWindow != None) refreshWindow(dock.iconWindow, 0, 0);
+    refreshWindow(dock.mainWindow, dock.faceX, dock.faceY);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The applet's X resources: display, the withdrawn main window and its icon window, the sheet
-// pixmap that is both artwork store and frame buffer, and the one GC every copy uses.
+// The applet's X resources: display, the withdrawn main window and its icon window (or, for a
+// desk without a dock, one ordinary window), the sheet pixmap that is both artwork store and
+// frame buffer, and the one GC every copy uses.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -26,7 +27,21 @@ struct DockContext {
     // held enlarged by it and every copy is multiplied by it on its way out, so that everything
     // else counts in face pixels.
     int scale = 1;
+    // Where the main window shows the face, and how much of the sheet a refresh copies there: at
+    // (0, 0) the whole sheet, which the tile's windows clip to the face; in an ordinary window,
+    // which a window manager may make larger, the face alone, in the middle.
+    int faceX = 0, faceY = 0;
+    unsigned shownWidth = 0, shownHeight = 0;
+    // An ordinary window (iconWindow None), and the atoms of the message that closes it.
+    bool windowed = false;
+    Atom wmProtocols = None, wmDeleteWindow = None;
 };
+
+// Face pixels to a side of the tile, and the events both kinds of window select.
+constexpr int TILE_SIZE = 64;
+constexpr long EVENT_MASK = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
+                            StructureNotifyMask;
 
 extern DockContext dock;
 
@@ -46,6 +61,11 @@ void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBO
 void makeShapeBitmap(const unsigned char *maskBits, int maskWidth, int maskHeight);
 // A new icon window in the main window, shaped, selecting the events the loop acts on.
 Window createIconWindow();
+// WM_CLASS and WM_NAME of the main window from argv[0]; a name that cannot be made ends the
+// process.
+void nameMainWindow(char **argv);
+// The GC of every copy, which raises no exposures.
+void createCopyGc();
 // Installs the X error handler that createDockWindow describes.
 void tolerateLostWindows();
 // Builds the sheet, both windows and their hints at scale times the artwork's size (every pixel
@@ -57,6 +77,20 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
                       const unsigned char *maskBits, int maskWidth, int maskHeight,
                       const char *backColor, const char *labelColor, const char *windGustColor,
                       const char *dataColor, const char *stationTimeColor, int scale);
+
+// The same face in an ordinary top-level window, for desks without a dock: 64 x scale pixels a
+// side, shaped as the tile, in the normal state, with a minimum size equal to its maximum (so
+// that tiling window managers float it), kept off task bars and pagers, and closed by the window
+// manager's WM_DELETE_WINDOW. geometry, "+X+Y" with either sign or null, is its position as the
+// user gives it; without it the window manager places it. colors as loadSheet takes them.
+void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
+                        const unsigned char *maskBits, int maskWidth, int maskHeight,
+                        const char *const colors[COLOR_SYMBOLS], int scale, const char *geometry);
+// The server's word that a window now has this size: an ordinary window keeps the face whole in
+// its middle, its shape moving with it. True when the face moved and must be drawn again.
+bool windowResized(Window window, int width, int height);
+// Whether the message is the window manager's request to close the ordinary window.
+bool asksToClose(const XClientMessageEvent &message);
 
 // After the icon window was destroyed under us (a window manager that dies takes its dock with
 // it): a new one, named in the hints, and the main window withdrawn to be docked anew. It is

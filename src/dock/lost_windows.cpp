@@ -29,7 +29,8 @@ int redockPasses = 0; // 0 when the main window waits for nothing
 }
 
 int tolerateLostIconWindow(Display *display, XErrorEvent *error) {
-    if (error->resourceid == dock.iconWindow || error->resourceid == lostIconWindow) return 0;
+    const XID lost = error->resourceid;
+    if (lost != None && (lost == dock.iconWindow || lost == lostIconWindow)) return 0;
     // Copies and queries aimed at the main window fail only once it is gone.
     bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
     if (missing && error->resourceid == dock.mainWindow) mainWindowLost();

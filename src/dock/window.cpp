@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The withdrawn main window and its icon window, their hints and the GC every copy uses.
-#include "app/fatal.h"
 #include "dock/dock.h"
 
 #include <X11/extensions/shape.h>
@@ -10,13 +9,30 @@
 
 namespace {
 
-constexpr int WINDOW_SIZE = 64;
 constexpr unsigned BORDER_WIDTH = 1;
-constexpr long EVENT_MASK = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
-                            StructureNotifyMask;
 
 } // namespace
+
+void nameMainWindow(char **argv) {
+    XClassHint classHint = {argv[0], argv[0]};
+    XSetClassHint(dock.display, dock.mainWindow, &classHint);
+    XTextProperty name;
+    if (XStringListToTextProperty(&argv[0], 1, &name) == 0) {
+        std::fprintf(stderr, "%s: can't allocate window name\n", argv[0]);
+        std::exit(1);
+    }
+    XSetWMName(dock.display, dock.mainWindow, &name);
+    XFree(name.value); // the server has its copy; nothing else refers to this one
+}
+
+void createCopyGc() {
+    XGCValues values;
+    values.foreground = dock.blackPixel;
+    values.background = dock.whitePixel;
+    values.graphics_exposures = False; // copies must not queue GraphicsExpose/NoExpose
+    dock.gc = XCreateGC(dock.display, dock.rootWindow,
+                        GCForeground | GCBackground | GCGraphicsExposures, &values);
+}
 
 Window createIconWindow() {
     const XSizeHints &size = dock.sizeHints;
@@ -35,6 +51,8 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
                                                stationTimeColor};
     dock.scale = scale;
     loadSheet(sheetXpm, colors);
+    dock.shownWidth = dock.sheetAttributes.width;
+    dock.shownHeight = dock.sheetAttributes.height;
 
     XSizeHints &size = dock.sizeHints;
     size.flags = USPosition | USSize;
@@ -45,32 +63,16 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
     int gravity = 0;
     XWMGeometry(dock.display, dock.screen, "", nullptr, BORDER_WIDTH, &size, &size.x, &size.y,
                 &size.width, &size.height, &gravity);
-    size.width = WINDOW_SIZE * scale;
-    size.height = WINDOW_SIZE * scale;
+    size.width = TILE_SIZE * scale;
+    size.height = TILE_SIZE * scale;
 
     dock.mainWindow =
         XCreateSimpleWindow(dock.display, dock.rootWindow, size.x, size.y, size.width, size.height,
                             BORDER_WIDTH, dock.blackPixel, dock.whitePixel);
     XSetWMNormalHints(dock.display, dock.mainWindow, &size);
-
-    XClassHint classHint = {argv[0], argv[0]};
-    XSetClassHint(dock.display, dock.mainWindow, &classHint);
     XSelectInput(dock.display, dock.mainWindow, EVENT_MASK);
-
-    XTextProperty name;
-    if (XStringListToTextProperty(&argv[0], 1, &name) == 0) {
-        std::fprintf(stderr, "%s: can't allocate window name\n", argv[0]);
-        std::exit(1);
-    }
-    XSetWMName(dock.display, dock.mainWindow, &name);
-    XFree(name.value); // the server has its copy; nothing else refers to this one
-
-    XGCValues values;
-    values.foreground = dock.blackPixel;
-    values.background = dock.whitePixel;
-    values.graphics_exposures = False; // copies must not queue GraphicsExpose/NoExpose
-    dock.gc = XCreateGC(dock.display, dock.rootWindow,
-                        GCForeground | GCBackground | GCGraphicsExposures, &values);
+    nameMainWindow(argv);
+    createCopyGc();
 
     makeShapeBitmap(maskBits, maskWidth, maskHeight);
     XShapeCombineMask(dock.display, dock.mainWindow, ShapeBounding, 0, 0, dock.shapeBitmap,

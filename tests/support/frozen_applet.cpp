@@ -2,6 +2,7 @@
 #include "frozen_applet.h"
 #include "window_tree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -69,6 +70,9 @@ FrozenApplet startFrozenApplet(const Xvfb &x, const std::vector<std::string> &ar
     applet.display = XOpenDisplay(x.name.c_str());
     if (!applet.display) throw std::runtime_error("cannot connect to " + x.name);
     applet.main = findWindowByClass(applet.display, "vandrel", seconds);
-    if (applet.main != None) applet.icon = iconWindowOf(applet.display, applet.main, seconds);
+    // An ordinary window (-w) has no icon window to wait for.
+    const bool windowed = std::find(args.begin(), args.end(), "-w") != args.end();
+    if (applet.main != None && !windowed)
+        applet.icon = iconWindowOf(applet.display, applet.main, seconds);
     return applet;
 }

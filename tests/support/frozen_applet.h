@@ -27,7 +27,7 @@ struct FrozenApplet {
     Child process;
     Display *display = nullptr;
     Window main = None; // None when it showed no window within the wait
-    Window icon = None; // None when its hints named none within the wait
+    Window icon = None; // None when its hints named none within the wait, or with -w
     FrozenApplet() = default;
     FrozenApplet(FrozenApplet &&other) noexcept;
     FrozenApplet &operator=(FrozenApplet &&other) noexcept;

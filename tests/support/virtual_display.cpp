@@ -4,6 +4,7 @@
 #include "window_tree.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -28,6 +29,28 @@ Xvfb startXvfb(const std::string &screen, const std::vector<std::string> &option
     return x;
 }
 
+namespace {
+
+// Whether the root's _NET_CLIENT_LIST names window.
+bool listsClient(Display *display, Window window) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char *data = nullptr;
+    Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 4096, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    bool found = false;
+    if (data && format == 32)
+        for (unsigned long i = 0; i < count; i++)
+            found = found || reinterpret_cast<const unsigned long *>(data)[i] == window;
+    if (data) XFree(data);
+    return found;
+}
+
+} // namespace
+
 Child startWindowManager(const Xvfb &x, const std::vector<std::string> &argv,
                          const std::vector<std::string> &env, double seconds) {
     std::vector<std::string> wmEnv = {"DISPLAY=" + x.name};
@@ -36,7 +59,8 @@ Child startWindowManager(const Xvfb &x, const std::vector<std::string> &argv,
     Display *display = XOpenDisplay(x.name.c_str());
     if (!display) throw std::runtime_error("cannot connect to " + x.name);
     // Several window managers announce themselves before their startup is over, and a window
-    // mapped in that gap can go unmanaged; a probe window that gets a frame shows they manage.
+    // mapped in that gap can go unmanaged; a probe window that gets a frame, or that one which
+    // frames none lists among its clients, shows they manage.
     Window root = DefaultRootWindow(display);
     Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
     XClassHint probeClass = {const_cast<char *>("probe"), const_cast<char *>("Probe")};
@@ -49,7 +73,7 @@ Child startWindowManager(const Xvfb &x, const std::vector<std::string> &argv,
         XMapWindow(display, probe);
         XSync(display, False);
         Window parent = parentOf(display, probe);
-        return parent != None && parent != root;
+        return (parent != None && parent != root) || listsClient(display, probe);
     });
     XDestroyWindow(display, probe);
     XCloseDisplay(display);

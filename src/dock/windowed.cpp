@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The face in an ordinary top-level window, for desks that have no dock for withdrawn windows:
+// its hints, keeping the face in its middle whatever size it is given, and closing it.
+#include "dock/dock.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
+
+#include <string>
+
+namespace {
+
+enum { WM_PROTOCOLS, WM_DELETE_WINDOW, NET_WM_STATE, SKIP_TASKBAR, SKIP_PAGER, ATOMS };
+const char *const ATOM_NAMES[ATOMS] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_STATE",
+                                       "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+
+// The face's own background, the black of its panel: what a larger window shows around it where
+// a window manager or a compositor shows more than the shape.
+constexpr const char *BACKGROUND = "black";
+
+void placeFace(int width, int height) {
+    const int side = TILE_SIZE * dock.scale;
+    dock.faceX = (width - side) / 2;
+    dock.faceY = (height - side) / 2;
+    XShapeCombineMask(dock.display, dock.mainWindow, ShapeBounding, dock.faceX, dock.faceY,
+                      dock.shapeBitmap, ShapeSet);
+}
+
+} // namespace
+
+void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
+                        const unsigned char *maskBits, int maskWidth, int maskHeight,
+                        const char *const colors[COLOR_SYMBOLS], int scale, const char *geometry) {
+    dock.scale = scale;
+    dock.windowed = true;
+    loadSheet(sheetXpm, colors);
+    dock.whitePixel = lookupColor("white");
+    dock.blackPixel = lookupColor("black");
+    const int side = TILE_SIZE * scale;
+    dock.shownWidth = dock.shownHeight = side;
+
+    // A fixed size: tiling window managers float such a window rather than tile it.
+    XSizeHints &size = dock.sizeHints;
+    size.flags = PSize | PMinSize | PMaxSize;
+    size.width = size.min_width = size.max_width = side;
+    size.height = size.min_height = size.max_height = side;
+    if (geometry) {
+        const std::string sized = std::to_string(side) + "x" + std::to_string(side);
+        int width, height;
+        XWMGeometry(dock.display, dock.screen, geometry, sized.c_str(), 0, &size, &size.x, &size.y,
+                    &width, &height, &size.win_gravity);
+        size.flags |= USPosition | PWinGravity;
+    }
+    dock.mainWindow = XCreateSimpleWindow(dock.display, dock.rootWindow, size.x, size.y, side, side,
+                                          0, dock.blackPixel, lookupColor(BACKGROUND));
+    XSetWMNormalHints(dock.display, dock.mainWindow, &size);
+    XSelectInput(dock.display, dock.mainWindow, EVENT_MASK);
+    nameMainWindow(argv);
+    createCopyGc();
+    makeShapeBitmap(maskBits, maskWidth, maskHeight);
+    placeFace(side, side);
+
+    // The keyboard stays with the window the user chose: the applet takes no input.
+    XWMHints &hints = dock.wmHints;
+    hints.flags = StateHint | InputHint | WindowGroupHint;
+    hints.initial_state = NormalState;
+    hints.input = False;
+    hints.window_group = dock.mainWindow;
+    XSetWMHints(dock.display, dock.mainWindow, &hints);
+
+    Atom atoms[ATOMS];
+    XInternAtoms(dock.display, const_cast<char **>(ATOM_NAMES), ATOMS, False, atoms);
+    dock.wmProtocols = atoms[WM_PROTOCOLS];
+    dock.wmDeleteWindow = atoms[WM_DELETE_WINDOW];
+    XSetWMProtocols(dock.display, dock.mainWindow, &dock.wmDeleteWindow, 1);
+    const Atom state[] = {atoms[SKIP_TASKBAR], atoms[SKIP_PAGER]};
+    XChangeProperty(dock.display, dock.mainWindow, atoms[NET_WM_STATE], XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char *>(state), 2);
+
+    XSetCommand(dock.display, dock.mainWindow, argv, argc);
+    XMapWindow(dock.display, dock.mainWindow);
+    tolerateLostWindows();
+}
+
+bool windowResized(Window window, int width, int height) {
+    if (!dock.windowed || window != dock.mainWindow) return false;
+    const int side = TILE_SIZE * dock.scale;
+    if ((width - side) / 2 == dock.faceX && (height - side) / 2 == dock.faceY) return false;
+    placeFace(width, height);
+    return true;
+}
+
+bool asksToClose(const XClientMessageEvent &message) {
+    return dock.windowed && message.window == dock.mainWindow &&
+           message.message_type == dock.wmProtocols && message.format == 32 &&
+           static_cast<Atom>(message.data.l[0]) == dock.wmDeleteWindow;
+}

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The face in an ordinary window (-w), for desks that have no dock: on the window managers of
+// such desks and on Openbox, then on a bare display, resized, closed and destroyed by others.
+#include <gtest/gtest.h>
+
+#include "desk_fixture.h"
+#include "frozen_applet.h"
+#include "pictures.h"
+#include "processes.h"
+#include "virtual_display.h"
+#include "waiting.h"
+#include "window_tree.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Windowed = Desks;
+
+// Floating at its size, off the task bar, the face exact on the screen.
+TEST_P(Windowed, ShowsTheExactFaceInAWindowOfItsOwn) {
+    EXPECT_EQ(waitUntilShown(30), "");
+    EXPECT_EQ(waitForExit(app, 0), -1) << "the applet ended";
+}
+
+using I3Close = Desks;
+
+TEST_P(I3Close, ClosingItFromTheWindowManagerEndsItCleanly) {
+    ASSERT_EQ(waitUntilShown(30), "");
+    Child kill = spawn({"i3-msg", "[class=\"^vandrel$\"] kill"}, deskEnv());
+    ASSERT_EQ(waitForExit(kill, 10), 0) << readAll(kill.err);
+    const int status = waitForExit(app, 10);
+    ASSERT_NE(status, -1) << "still running";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readAll(app.err), "");
+}
+
+using Placed = Desks;
+
+// -geometry +10+20 puts the window manager's frame there, as X programs' -geometry does.
+TEST_P(Placed, AUserPositionPutsTheFrameThere) {
+    ASSERT_EQ(waitUntilShown(30), "");
+    const WindowInfo client = inspect(display, findWindowByClass(display, "vandrel", 0));
+    ASSERT_GE(client.ancestors.size(), 2u) << "not framed";
+    const WindowInfo frame = inspect(display, client.ancestors[client.ancestors.size() - 2]);
+    EXPECT_EQ(frame.x, 10);
+    EXPECT_EQ(frame.y, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, Windowed, testing::ValuesIn(windowedDesks()), deskName);
+INSTANTIATE_TEST_SUITE_P(Matrix, I3Close, testing::ValuesIn(desksNamed({"I3"})), deskName);
+INSTANTIATE_TEST_SUITE_P(Matrix, Placed, testing::ValuesIn(desksNamed({"OpenboxAtAPlace"})),
+                         deskName);
+
+// The applet alone on a display, nothing managing its window: what others do to it arrives
+// as they did it.
+class Bare : public testing::Test {
+  protected:
+    void SetUp() override {
+        x = startXvfb();
+        applet = startFrozenApplet(x, {"-w", "150"});
+        ASSERT_NE(applet.main, None);
+        ASSERT_EQ(faceWithin(applet.display, applet.main, millenniumFace(), 10), "");
+    }
+
+    void sendMessage(Atom type, int format, long first) {
+        XEvent e = {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = applet.main;
+        e.xclient.message_type = type;
+        e.xclient.format = format;
+        e.xclient.data.l[0] = first;
+        XSendEvent(applet.display, applet.main, False, NoEventMask, &e);
+        XSync(applet.display, False);
+    }
+
+    Atom atom(const char *name) { return XInternAtom(applet.display, name, False); }
+
+    Xvfb x;
+    FrozenApplet applet;
+};
+
+// Made larger than the face, as a window manager or a user may: the face stays whole and exact
+// in the middle, and the shape moves with it, so nothing else of the window shows.
+TEST_F(Bare, AResizedWindowKeepsTheFaceInItsMiddle) {
+    Child tool = spawn({"xdotool", "windowsize", std::to_string(applet.main), "100", "80"},
+                       {"DISPLAY=" + x.name});
+    ASSERT_EQ(waitForExit(tool, 10), 0);
+    const int left = (100 - 64) / 2, top = (80 - 64) / 2;
+    std::string difference = "never shown";
+    ASSERT_TRUE(waitUntil(10, [&] {
+        XWindowAttributes a;
+        XGetWindowAttributes(applet.display, applet.main, &a);
+        if (a.width != 100 || a.height != 80) return false;
+        difference = firstPanelDifference(readFace(applet.display, applet.main, left, top),
+                                          millenniumFace());
+        return difference.empty();
+    })) << difference;
+    int count = 0, ordering;
+    XRectangle *rectangles =
+        XShapeGetRectangles(applet.display, applet.main, ShapeBounding, &count, &ordering);
+    ASSERT_GT(count, 0);
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (int i = 0; i < count; i++) {
+        x0 = std::min<int>(x0, rectangles[i].x);
+        y0 = std::min<int>(y0, rectangles[i].y);
+        x1 = std::max<int>(x1, rectangles[i].x + rectangles[i].width);
+        y1 = std::max<int>(y1, rectangles[i].y + rectangles[i].height);
+    }
+    XFree(rectangles);
+    // The 56-pixel panel, four pixels in from the face's corner.
+    EXPECT_EQ(x0, left + 4);
+    EXPECT_EQ(y0, top + 4);
+    EXPECT_EQ(x1, left + 60);
+    EXPECT_EQ(y1, top + 60);
+}
+
+TEST_F(Bare, TheWindowManagersCloseRequestEndsItWithStatusZero) {
+    sendMessage(atom("WM_PROTOCOLS"), 32, atom("WM_DELETE_WINDOW"));
+    const int status = waitForExit(applet.process, 10);
+    ASSERT_NE(status, -1) << "still running";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readAll(applet.process.err), "");
+}
+
+// Only the close request counts; a made-up resize moves nothing.
+TEST_F(Bare, OtherMessagesAndMadeUpResizesChangeNothing) {
+    sendMessage(atom("WM_PROTOCOLS"), 32, atom("WM_TAKE_FOCUS"));
+    sendMessage(atom("WM_PROTOCOLS"), 8, atom("WM_DELETE_WINDOW"));
+    sendMessage(atom("WM_DELETE_WINDOW"), 32, atom("WM_DELETE_WINDOW"));
+    sendMessage(atom("_NET_CLOSE_WINDOW"), 32, 0);
+    XEvent e = {};
+    e.xconfigure.type = ConfigureNotify;
+    e.xconfigure.event = e.xconfigure.window = applet.main;
+    e.xconfigure.width = e.xconfigure.height = 1000;
+    XSendEvent(applet.display, applet.main, False, StructureNotifyMask, &e);
+    XSync(applet.display, False);
+    // Two passes: the first may only have read them.
+    ASSERT_TRUE(repaintedWithin(applet.display, applet.main, 10));
+    ASSERT_TRUE(repaintedWithin(applet.display, applet.main, 10));
+    EXPECT_EQ(faceWithin(applet.display, applet.main, millenniumFace(), 10), "");
+    EXPECT_EQ(waitForExit(applet.process, 0), -1) << "the applet stopped";
+}
+
+TEST_F(Bare, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
+    XDestroyWindow(applet.display, applet.main);
+    XSync(applet.display, False);
+    const int status = waitForExit(applet.process, 10);
+    ASSERT_NE(status, -1) << "still running";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(readAll(applet.process.err),
+              builtVandrel() + ": its window was destroyed by another X client\n");
+}
+
+} // namespace
