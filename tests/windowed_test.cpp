@@ -12,11 +12,17 @@
 #include "window_tree.h"
 
 #include <X11/Xlib.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <X11/extensions/shape.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +163,141 @@ TEST_F(Bare, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(readAll(applet.process.err),
               builtVandrel() + ": its window was destroyed by another X client\n");
+}
+
+// sway, a Wayland desk, on its headless backend with XWayland. It will not run as root, so a
+// test run as root runs it as a user made for the purpose.
+class Sway : public testing::Test {
+  protected:
+    static constexpr const char *USER = "vandrel-test";
+
+    void SetUp() override {
+        adoptOrphans();
+        for (const char *program : {"sway", "swaymsg", "grim", "Xwayland"})
+            if (std::system((std::string("command -v ") + program + " >/dev/null").c_str()) != 0) {
+                ASSERT_FALSE(std::getenv("CI")) << program << " is not installed";
+                GTEST_SKIP() << program << " is not installed (Debian: sway xwayland grim)";
+            }
+        if (geteuid() == 0) {
+            if (!getpwnam(USER)) {
+                Child add = spawn({"useradd", "--system", "--no-create-home", "--shell",
+                                   "/usr/sbin/nologin", USER});
+                ASSERT_EQ(waitForExit(add, 30), 0) << readAll(add.err);
+            }
+            const passwd *user = getpwnam(USER);
+            ASSERT_NE(user, nullptr);
+            ASSERT_EQ(chown(runtime.path.c_str(), user->pw_uid, user->pw_gid), 0);
+            as = {"runuser", "-u", USER, "--"};
+        }
+        chmod(runtime.path.c_str(), 0700);
+        std::ofstream(runtime.path + "/config") << "output HEADLESS-1 resolution 640x480\n";
+        // The applet by name, so that its class is "vandrel", on the frozen clock.
+        std::ofstream(runtime.path + "/vandrel")
+            << "#!/bin/bash\nexport LD_PRELOAD=" << fakeTimeLibrary() << " FAKETIME='"
+            << MILLENNIUM_NOON << "' TZ=UTC\nexec -a vandrel " << builtVandrel() << " \"$@\"\n";
+        chmod((runtime.path + "/vandrel").c_str(), 0755);
+        chmod((runtime.path + "/config").c_str(), 0644);
+        std::vector<std::string> argv = as;
+        argv.insert(argv.end(), {"env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                                 "XDG_RUNTIME_DIR=" + runtime.path, "WLR_BACKENDS=headless",
+                                 "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "sway", "-c",
+                                 runtime.path + "/config"});
+        sway = spawn(argv, {}, false);
+        ASSERT_TRUE(waitUntil(30, [&] { return !(socket = find("sway-ipc.")).empty(); }))
+            << "sway did not start";
+        ASSERT_TRUE(waitUntil(30, [&] { return !(wayland = find("wayland-")).empty(); }));
+    }
+
+    void TearDown() override { killDescendants(); }
+
+    // The first entry of the runtime folder whose name begins with prefix and is no lock.
+    std::string find(const std::string &prefix) {
+        std::error_code ignored;
+        for (const auto &entry : std::filesystem::directory_iterator(runtime.path, ignored)) {
+            const std::string name = entry.path().filename();
+            if (name.rfind(prefix, 0) == 0 && name.find(".lock") == std::string::npos)
+                return entry.path();
+        }
+        return "";
+    }
+
+    // A program of the user's session; its standard output.
+    std::string session(std::vector<std::string> args) {
+        std::vector<std::string> argv = as;
+        argv.insert(argv.end(), {"env", "XDG_RUNTIME_DIR=" + runtime.path,
+                                 "WAYLAND_DISPLAY=" + wayland, "SWAYSOCK=" + socket});
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child program = spawn(argv);
+        std::string out = readAll(program.out);
+        waitForExit(program, 30);
+        return out;
+    }
+
+    TempDir runtime;
+    std::vector<std::string> as; // how to run as the session's user
+    Child sway;
+    std::string socket, wayland;
+};
+
+// One number of a JSON object, "name": N, in text from at.
+int numberAfter(const std::string &text, size_t at, const std::string &name) {
+    const size_t key = text.find("\"" + name + "\":", at);
+    return key == std::string::npos ? -1 : std::atoi(text.c_str() + key + name.size() + 3);
+}
+
+TEST_F(Sway, FloatsTheWindowAtItsSizeWithTheExactFace) {
+    for (int scale : {1, 2}) {
+        session({"swaymsg", "exec",
+                 runtime.path + "/vandrel -w --scale " + std::to_string(scale) + " 150"});
+        const int side = 64 * scale;
+        const Face want = enlarged(millenniumFace(), scale);
+        std::string problem = "no window in sway's tree";
+        waitUntil(30, [&] {
+            const std::string tree = session({"swaymsg", "-r", "-t", "get_tree"});
+            const size_t named = tree.find("\"class\": \"vandrel\"");
+            if (named == std::string::npos) return false;
+            const size_t node = tree.rfind("\"type\":", named);
+            const std::string floating = "\"type\": \"floating_con\"";
+            if (tree.compare(node, floating.size(), floating) != 0) {
+                problem = "the window is not floating: " + tree.substr(node, 30);
+                return false;
+            }
+            const size_t rect = tree.find("\"rect\":", node),
+                         inner = tree.find("\"window_rect\":", node);
+            const int width = numberAfter(tree, inner, "width"),
+                      height = numberAfter(tree, inner, "height");
+            // sway, like i3, makes a floating window at least 75 pixels wide.
+            if (width < side || width > std::max(side, 75) || height != side) {
+                problem = "the window is " + std::to_string(width) + "x" + std::to_string(height);
+                return false;
+            }
+            const int x =
+                numberAfter(tree, rect, "x") + numberAfter(tree, inner, "x") + (width - side) / 2;
+            const int y = numberAfter(tree, rect, "y") + numberAfter(tree, inner, "y");
+            const std::string picture = runtime.path + "/screen.png";
+            session({"grim", picture});
+            problem = firstPanelDifference(readPngFace(picture, x, y, side), want);
+            if (!problem.empty()) return false;
+            // Beside the face the window shows its background, nothing left from before.
+            const int left = x - (width - side) / 2;
+            const Face around = readPngFace(picture, left, y, width);
+            for (int j = 0; j < side; j++)
+                for (int i = 0; i < width; i++)
+                    if ((i < x - left || i >= x - left + side) && around.at(i, j) != BLACK) {
+                        problem = "beside the face, (" + std::to_string(i) + "," +
+                                  std::to_string(j) + ") is not black";
+                        return false;
+                    }
+            return true;
+        });
+        EXPECT_EQ(problem, "") << "at scale " << scale;
+        // Closed from sway, as a user would, before the next.
+        session({"swaymsg", "[class=\"^vandrel$\"] kill"});
+        ASSERT_TRUE(waitUntil(30, [&] {
+            return session({"swaymsg", "-r", "-t", "get_tree"}).find("\"class\": \"vandrel\"") ==
+                   std::string::npos;
+        })) << "the window stayed";
+    }
 }
 
 } // namespace

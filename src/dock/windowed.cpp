@@ -18,6 +18,8 @@ const char *const ATOM_NAMES[ATOMS] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET
 // a window manager or a compositor shows more than the shape.
 constexpr const char *BACKGROUND = "black";
 
+int windowWidth = 0, windowHeight = 0; // as the server last said
+
 void placeFace(int width, int height) {
     const int side = TILE_SIZE * dock.scale;
     dock.faceX = (width - side) / 2;
@@ -38,6 +40,7 @@ void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
     dock.blackPixel = lookupColor("black");
     const int side = TILE_SIZE * scale;
     dock.shownWidth = dock.shownHeight = side;
+    windowWidth = windowHeight = side;
 
     // A fixed size: tiling window managers float such a window rather than tile it.
     XSizeHints &size = dock.sizeHints;
@@ -84,8 +87,14 @@ void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
 
 bool windowResized(Window window, int width, int height) {
     if (!dock.windowed || window != dock.mainWindow) return false;
-    const int side = TILE_SIZE * dock.scale;
-    if ((width - side) / 2 == dock.faceX && (height - side) / 2 == dock.faceY) return false;
+    if (width == windowWidth && height == windowHeight) return false; // moved, not resized
+    windowWidth = width;
+    windowHeight = height;
+    // XWayland hands the compositor the pixels outside the shape too, and they keep whatever
+    // was last drawn there: cleared whole while unshaped, the face drawn where it was cannot
+    // stay beside the new one.
+    XShapeCombineMask(dock.display, dock.mainWindow, ShapeBounding, 0, 0, None, ShapeSet);
+    XClearWindow(dock.display, dock.mainWindow);
     placeFace(width, height);
     return true;
 }

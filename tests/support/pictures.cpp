@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 Face readFace(Display *display, Drawable drawable, int x, int y, int size) {
@@ -33,26 +34,27 @@ Face readFace(Display *display, Drawable drawable, int x, int y, int size) {
     return face;
 }
 
-Face readPngFace(const std::string &path) {
+Face readPngFace(const std::string &path, int x, int y, int size) {
     std::string command = "pngtopnm '" + path + "'";
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot run pngtopnm");
     int width = 0, height = 0, maximum = 0;
     if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &maximum) != 3 || maximum != 255 ||
-        width < FACE_SIZE || height < FACE_SIZE) {
+        x < 0 || y < 0 || width < x + size || height < y + size) {
         pclose(pipe);
-        throw std::runtime_error("not a 64x64 or larger PNG: " + path);
+        throw std::runtime_error("no square of " + std::to_string(size) + " at " +
+                                 std::to_string(x) + "," + std::to_string(y) + " in " + path);
     }
     std::fgetc(pipe); // the single white space after the header
     std::vector<unsigned char> rgb(3u * width * height);
     size_t got = std::fread(rgb.data(), 1, rgb.size(), pipe);
     pclose(pipe);
     if (got != rgb.size()) throw std::runtime_error("short PNG: " + path);
-    Face face;
-    for (int y = 0; y < FACE_SIZE; y++)
-        for (int x = 0; x < FACE_SIZE; x++) {
-            const unsigned char *p = &rgb[3u * (y * width + x)];
-            face.at(x, y) = p[0] << 16 | p[1] << 8 | p[2];
+    Face face(size);
+    for (int j = 0; j < size; j++)
+        for (int i = 0; i < size; i++) {
+            const unsigned char *p = &rgb[3u * ((y + j) * width + x + i)];
+            face.at(i, j) = p[0] << 16 | p[1] << 8 | p[2];
         }
     return face;
 }

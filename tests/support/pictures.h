@@ -21,8 +21,9 @@ Face screenAt(Display *display, int x, int y, int size);
 // until seconds have passed; empty when it does.
 std::string faceWithin(Display *display, Window window, const Face &want, double seconds);
 
-// The top-left 64x64 pixels of a PNG file, through netpbm's pngtopnm.
-Face readPngFace(const std::string &path);
+// The square of a PNG file at (x, y), size pixels a side (the top-left 64 x 64 by default),
+// through netpbm's pngtopnm.
+Face readPngFace(const std::string &path, int x = 0, int y = 0, int size = FACE_SIZE);
 
 // Paints the middle of the window in a colour the face never shows and waits up to seconds for
 // the applet to paint over it: its loop has run a pass since. Whether it did.
