@@ -2,7 +2,8 @@
 // The cost of one main-loop pass at a fixed moment, 2000-01-01 12:00:00 UTC: X requests, heap
 // allocations and wall time per pass, on the display in DISPLAY. Run it under callgrind with
 //   --collect-atstart=no --toggle-collect='measuredPasses*'
-// to count the pass's instructions alone. Usage: pass_cost [PASSES [SCALE]]
+// to count the pass's instructions alone. Usage: pass_cost [PASSES [SCALE [-w]]], -w for the
+// face in an ordinary window rather than the dock tile.
 #include "app/applet.h"
 #include "art/sheet.h"
 #include "dock/dock.h"
@@ -56,10 +57,17 @@ __attribute__((noinline)) void measuredPasses(int passes, int &counter) {
 int main(int argc, char **argv) {
     const int passes = argc > 1 ? std::atoi(argv[1]) : 10200;
     const int scale = argc > 2 ? std::atoi(argv[2]) : 1;
+    const bool windowed = argc > 3 && std::strcmp(argv[3], "-w") == 0;
     char *appArgv[] = {const_cast<char *>("vandrel"), const_cast<char *>("150"), nullptr};
     connectDisplay(2, appArgv);
-    createDockWindow(2, appArgv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                     "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", scale);
+    if (windowed) {
+        const char *const colors[] = {"#181818", "#79bdbf", "#ffbf50", "#ff0000", "#c5a6ff"};
+        createWindowedFace(2, appArgv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, colors,
+                           scale, nullptr);
+    } else {
+        createDockWindow(2, appArgv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
+                         "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", scale);
+    }
     spotLongitude = 150;
     std::memcpy(satelliteLetters, "IEGC", 4);
     updateEphemerisNow();
@@ -79,7 +87,7 @@ int main(int argc, char **argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     unsigned long requests = NextRequest(dock.display) - firstRequest - 1; // less XSync's own
 
-    std::printf("passes %d at scale %d\n", passes, scale);
+    std::printf("passes %d at scale %d%s\n", passes, scale, windowed ? ", windowed" : "");
     std::printf("X requests per pass %.2f\n", static_cast<double>(requests) / passes);
     std::printf("heap allocations per pass %.4f\n", static_cast<double>(allocations) / passes);
     std::printf("wall time per pass, server included %.2f us\n", seconds * 1e6 / passes);
