@@ -191,10 +191,16 @@ class Sway : public testing::Test {
         }
         chmod(runtime.path.c_str(), 0700);
         std::ofstream(runtime.path + "/config") << "output HEADLESS-1 resolution 640x480\n";
-        // The applet by name, so that its class is "vandrel", on the frozen clock.
-        std::ofstream(runtime.path + "/vandrel")
-            << "#!/bin/bash\nexport LD_PRELOAD=" << fakeTimeLibrary() << " FAKETIME='"
-            << MILLENNIUM_NOON << "' TZ=UTC\nexec -a vandrel " << builtVandrel() << " \"$@\"\n";
+        // The applet by name, so that its class is "vandrel", on the frozen clock, with the
+        // sanitizers' options of this test, which sway's clean environment would not pass on.
+        std::ofstream wrapper(runtime.path + "/vandrel");
+        wrapper << "#!/bin/bash\n";
+        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char *value = std::getenv(name))
+                wrapper << "export " << name << "='" << value << "'\n";
+        wrapper << "export LD_PRELOAD=" << fakeTimeLibrary() << " FAKETIME='" << MILLENNIUM_NOON
+                << "' TZ=UTC\nexec -a vandrel " << builtVandrel() << " \"$@\"\n";
+        wrapper.close();
         chmod((runtime.path + "/vandrel").c_str(), 0755);
         chmod((runtime.path + "/config").c_str(), 0644);
         std::vector<std::string> argv = as;
