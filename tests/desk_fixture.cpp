@@ -111,20 +111,9 @@ std::string dockingProblem(Display *display, const Desk &desk, Window main, Wind
 }
 
 bool hasState(Display *display, Window window, const char *state) {
-    Atom type;
-    int format;
-    unsigned long count = 0, after;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
-                           False, XA_ATOM, &type, &format, &count, &after, &data) != Success)
-        return false;
-    const Atom want = XInternAtom(display, state, False);
-    bool found = false;
-    if (data && format == 32)
-        for (unsigned long i = 0; i < count; i++)
-            found = found || reinterpret_cast<const unsigned long *>(data)[i] == want;
-    if (data) XFree(data);
-    return found;
+    const auto states = listProperty(display, window, "_NET_WM_STATE", XA_ATOM);
+    return std::find(states.begin(), states.end(), XInternAtom(display, state, False)) !=
+           states.end();
 }
 
 // What keeps the applet from showing its face in an ordinary window, or "" when nothing does.

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 Xvfb startXvfb(const std::string &screen, const std::vector<std::string> &options) {
@@ -28,28 +29,6 @@ Xvfb startXvfb(const std::string &screen, const std::vector<std::string> &option
     x.name = ":" + number;
     return x;
 }
-
-namespace {
-
-// Whether the root's _NET_CLIENT_LIST names window.
-bool listsClient(Display *display, Window window) {
-    Atom type;
-    int format;
-    unsigned long count = 0, after;
-    unsigned char *data = nullptr;
-    Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 4096, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) != Success)
-        return false;
-    bool found = false;
-    if (data && format == 32)
-        for (unsigned long i = 0; i < count; i++)
-            found = found || reinterpret_cast<const unsigned long *>(data)[i] == window;
-    if (data) XFree(data);
-    return found;
-}
-
-} // namespace
 
 Child startWindowManager(const Xvfb &x, const std::vector<std::string> &argv,
                          const std::vector<std::string> &env, double seconds) {
@@ -73,7 +52,9 @@ Child startWindowManager(const Xvfb &x, const std::vector<std::string> &argv,
         XMapWindow(display, probe);
         XSync(display, False);
         Window parent = parentOf(display, probe);
-        return (parent != None && parent != root) || listsClient(display, probe);
+        const auto clients = listProperty(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+        return (parent != None && parent != root) ||
+               std::find(clients.begin(), clients.end(), probe) != clients.end();
     });
     XDestroyWindow(display, probe);
     XCloseDisplay(display);

@@ -116,3 +116,21 @@ WindowInfo inspect(Display *display, Window window) {
     info.onScreen = info.viewable && left < right && top < bottom;
     return info;
 }
+
+std::vector<unsigned long> listProperty(Display *display, Window window, const char *name,
+                                        Atom type) {
+    Atom got;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char *data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type,
+                           &got, &format, &count, &after, &data) != Success)
+        return items;
+    if (data && format == 32) {
+        const unsigned long *values = reinterpret_cast<const unsigned long *>(data);
+        items.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return items;
+}

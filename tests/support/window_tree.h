@@ -16,6 +16,11 @@ Window findWindowByClass(Display *display, const char *suffix, double seconds);
 // may not have them yet.
 Window iconWindowOf(Display *display, Window main, double seconds = 0, Window except = None);
 
+// The 32-bit items of a window's property of that type, such as a list of atoms or windows;
+// empty when it has none.
+std::vector<unsigned long> listProperty(Display *display, Window window, const char *name,
+                                        Atom type);
+
 // The window's parent, None when the window is gone.
 Window parentOf(Display *display, Window window);
 
