@@ -3,7 +3,7 @@
 # a current build, a virtual display and Openbox on it, windows and their pictures, a bounded
 # wait, libfaketime, and the CPU and memory of a process.
 
-BUILD_PACKAGES=(cmake make g++ libx11-dev libxext-dev libxpm-dev)
+BUILD_PACKAGES=(cmake make g++ libx11-dev libxext-dev libxpm-dev libnova-dev)
 
 # need_packages PACKAGE...: installs those that are missing, with apt-get as root or through
 # sudo for anyone else.

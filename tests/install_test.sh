@@ -62,7 +62,7 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 # Computed by dpkg-shlibdeps, so the C library is there, with its version.
 grep -qF 'libc6 (>= ' <<<"$depends" || fail "Depends lacks a versioned libc6: $depends"
-for library in libx11-6 libxext6 libxpm4; do
+for library in libx11-6 libxext6 libxpm4 libnova-0.16-0; do
     grep -qw "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Suggests)" = "openbox | fluxbox | wmaker" ] || fail "Suggests"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/geometry.h"
+#include "app/options.h"
+#include "app/sky.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/transits.h"
 #include "frozen_applet.h"
@@ -12,6 +14,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -104,6 +107,44 @@ TEST(Transits, ElongationFromTheWorkedDistances) {
     }
 }
 
+// Astronomy Engine 2.1.19: Equator(body, time, observer, of date, aberration) then Horizon
+// without refraction, at listed minutes of 2026-12.
+TEST(Sky, TheSunAndJupiterWhereAstronomyEngineSeesThem) {
+    const struct {
+        const char *when; // UTC
+        Place place;
+        double sun, jupiter, azimuth;
+    } cases[] = {
+        {"2026-12-14T22:15", {52.52, 13.40}, -59.427, 17.331, 90.605},
+        {"2026-12-16T04:02", {52.52, 13.40}, -27.279, 50.116, 194.036},
+        {"2026-12-14T12:19", {21.3, -157.8}, -63.792, 51.655, 95.428},
+        {"2026-12-16T13:57", {-41.3, 174.8}, -21.296, 23.948, 43.461},
+        {"2026-12-14T02:24", {-33.9, 18.4}, -12.079, 41.348, 16.101},
+        {"2026-12-15T08:10", {78, 15}, -14.059, 16.731, 255.074},
+        {"2026-03-10T05:47", {-70, 0}, 1.859, -39.351, 218.799},
+        {"2024-05-18T13:44", {52.52, 13.40}, 44.820, 44.425, 238.203},
+    };
+    for (const auto &c : cases) {
+        std::time_t utc = 0;
+        ASSERT_TRUE(readDate(c.when, utc));
+        const Sky sky = skyAt(utc, c.place);
+        EXPECT_NEAR(sky.sunAltitude, c.sun, 0.05) << c.when;
+        EXPECT_NEAR(sky.jupiterAltitude, c.jupiter, 0.05) << c.when;
+        EXPECT_NEAR(sky.jupiterAzimuth, c.azimuth, 0.1) << c.when;
+    }
+}
+
+TEST(Sky, SixteenPointsOfTheCompass) {
+    const struct {
+        double azimuth;
+        const char *word;
+    } cases[] = {{0, "N"},       {11.2, "N"},    {11.3, "NNE"}, {45, "NE"},     {90, "E"},
+                 {112.5, "ESE"}, {157.5, "SSE"}, {180, "S"},    {202.5, "SSW"}, {247.5, "WSW"},
+                 {270, "W"},     {292.5, "WNW"}, {315, "NW"},   {337.5, "NNW"}, {348.7, "NNW"},
+                 {348.8, "N"},   {359.9, "N"},   {360, "N"},    {-22.5, "NNW"}, {720 + 90, "E"}};
+    for (const auto &c : cases) EXPECT_STREQ(compassPoint(c.azimuth), c.word) << c.azimuth;
+}
+
 struct Listing {
     int status;
     std::string out, err;
@@ -190,6 +231,102 @@ TEST(TransitList, AWindowStartingOrEndingAtATransit) {
     EXPECT_LT(before.times.back(), "2000-01-01 12:12 UTC");
 }
 
+// The lines of times of a listing, each up to its local time: what --at keeps of them.
+std::vector<std::string> timesOnly(const Listing &run) {
+    std::vector<std::string> times;
+    for (const std::string &line : run.times) times.push_back(line.substr(0, line.find("  Jup")));
+    return times;
+}
+
+// Seen from a place: the transits at whose minute the Sun is 6 degrees or more down and Jupiter
+// 10 or more up, each with Jupiter's altitude and compass point (from Astronomy Engine at that
+// minute), a subset of the list without --at, minute for minute, and what was left out and why.
+TEST(TransitList, AtAPlaceOnlyWhatCanBeSeenFromThere) {
+    const struct {
+        std::vector<std::string> args, env;
+        std::vector<std::string> times;
+        const char *place, *leftOut;
+    } cases[] = {
+        // Berlin, in its own time: the last crosses local midnight.
+        {{"--transits", "80", "3", "--from", "2026-12-14T18:00", "--at", "52.52,13.40"},
+         {"TZ=Europe/Berlin"},
+         {"2026-12-14 22:15 UTC  2026-12-14 23:15 CET  Jupiter 17° high in the E",
+          "2026-12-16 04:02 UTC  2026-12-16 05:02 CET  Jupiter 50° high in the SSW",
+          "2026-12-16 23:53 UTC  2026-12-17 00:53 CET  Jupiter 33° high in the ESE"},
+         "seen from 52.52 N 13.40 E, with the Sun 6° or more below the horizon and Jupiter 10° "
+         "or more\nabove it:\n",
+         "Left out, 4 of the 7 transits: 3 in daylight or twilight, 1 with Jupiter lower than "
+         "10°.\n"},
+        // Either side of the date line.
+        {{"--transits", "80", "6", "--from", "2026-12-14", "--at", "-41.3,174.8"},
+         {"TZ=UTC"},
+         {"2026-12-16 13:57 UTC  Jupiter 24° high in the NE",
+          "2026-12-18 15:35 UTC  Jupiter 34° high in the NNE"},
+         "seen from 41.30 S 174.80 E,",
+         "Left out, 13 of the 15 transits:"},
+        {{"--transits", "80", "2", "--from", "2026-12-14", "--at", "21.3,-157.8"},
+         {"TZ=UTC"},
+         {"2026-12-14 12:19 UTC  Jupiter 52° high in the E"},
+         "seen from 21.30 N 157.80 W,",
+         "Left out, 4 of the 5 transits:"},
+        {{"--at", "-33.9,18.4", "--transits", "80", "2", "--from", "2026-12-14"},
+         {"TZ=UTC"},
+         {"2026-12-14 02:24 UTC  Jupiter 41° high in the NNE"},
+         "seen from 33.90 S 18.40 E,",
+         "Left out, 4 of the 5 transits:"},
+        // Polar night at 78 N in December: Jupiter circles low; midnight sun in June.
+        {{"--transits", "80", "2", "--from", "2026-12-14", "--at", "78,15"},
+         {"TZ=UTC"},
+         {"2026-12-14 02:24 UTC  Jupiter 25° high in the SSE",
+          "2026-12-14 22:15 UTC  Jupiter 16° high in the E",
+          "2026-12-15 08:10 UTC  Jupiter 17° high in the WSW"},
+         "seen from 78.00 N 15.00 E,",
+         "Left out, 2 of the 5 transits: 2 with Jupiter lower than 10°.\n"},
+        {{"--transits", "80", "2", "--from", "2026-06-10", "--at", "78,15"},
+         {"TZ=UTC"},
+         {},
+         "seen from 78.00 N 15.00 E,",
+         "None of the 5 transits can be seen from 78.00 N 15.00 E: 5 in daylight or "
+         "twilight.\n"},
+        // Jupiter far north never rises at 70 S in March.
+        {{"--transits", "80", "3", "--from", "2026-03-10", "--at", "-70,0"},
+         {"TZ=UTC"},
+         {},
+         "seen from 70.00 S 0.00 E,",
+         "None of the 7 transits can be seen from 70.00 S 0.00 E: 5 in daylight or twilight, 2 "
+         "with Jupiter lower than 10°.\n"},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const std::string &a : c.args) line += " " + a;
+        Listing run = transits(c.args, c.env);
+        ASSERT_TRUE(succeeded(run)) << line << ": " << run.err;
+        EXPECT_EQ(run.times, c.times) << line;
+        EXPECT_NE(run.out.find(c.place), std::string::npos) << line << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.leftOut), std::string::npos) << line << "\n" << run.out;
+        std::vector<std::string> all = c.args;
+        const auto at = std::find(all.begin(), all.end(), "--at");
+        all.erase(at, at + 2);
+        const std::vector<std::string> every = timesOnly(transits(all, c.env));
+        for (const std::string &kept : timesOnly(run))
+            EXPECT_NE(std::find(every.begin(), every.end(), kept), every.end())
+                << kept << " is not in the list without --at";
+    }
+}
+
+// Behind the Sun: the warning stays, and nothing can be seen.
+TEST(TransitList, AtAPlaceNearTheSunStillWarns) {
+    Listing run =
+        transits({"--transits", "80", "1", "--from", "2024-05-18", "--at", "52.52,13.40"});
+    ASSERT_TRUE(succeeded(run));
+    EXPECT_NE(run.out.find("too close to it to be observed"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.times.empty()) << run.out;
+    EXPECT_NE(run.out.find("None of the 3 transits can be seen from 52.52 N 13.40 E: 2 in "
+                           "daylight or twilight, 1 with Jupiter lower than 10°."),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(TransitList, BadInputIsOneLineAndNoTimes) {
     const struct {
         std::vector<std::string> args;
@@ -209,6 +346,21 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
         {{"--transits", "80", "--from", "1899-12-31"}, "1900-03-01"},
         {{"--transits", "80", "30", "--from", "2100-02-20"}, "2100-02-28"},
         {{"--transits", "80", "3", "7"}, "\"7\""},
+        {{"--transits", "80", "--at", "91,13"}, "\"91\""},
+        {{"--transits", "80", "--at", "-90.5,13"}, "\"-90.5\""},
+        {{"--transits", "80", "--at", "52,181"}, "\"181\""},
+        {{"--transits", "80", "--at", "52,-180.01"}, "\"-180.01\""},
+        {{"--transits", "80", "--at", "52"}, "\"52\""},
+        {{"--transits", "80", "--at", "52,13,4"}, "\"52,13,4\""},
+        {{"--transits", "80", "--at", "52,"}, "\"52,\""},
+        {{"--transits", "80", "--at", "abc,def"}, "\"abc,def\""},
+        {{"--transits", "80", "--at", "52.5x,13"}, "\"52.5x,13\""},
+        {{"--transits", "80", "--at", "nan,13"}, "\"nan,13\""},
+        {{"--transits", "80", "--at", "1e1,13"}, "\"1e1,13\""},
+        {{"--transits", "80", "--at", "5-2,13"}, "\"5-2,13\""},
+        {{"--transits", "80", "--at"}, "--at needs a place"},
+        {{"--transits", "80", "--at", "52,13", "--at", "48,2"}, "--at is given twice"},
+        {{"--at", "52,13", "80"}, "--at goes only with --transits"},
     };
     for (const auto &c : cases) {
         Listing run = transits(c.args);

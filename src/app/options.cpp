@@ -11,7 +11,7 @@
 
 namespace {
 
-enum OptionId { DISPLAY, WINDOWED, GEOMETRY, SCALE, TRANSITS, FROM, HELP, VERSION };
+enum OptionId { DISPLAY, WINDOWED, GEOMETRY, SCALE, TRANSITS, FROM, AT, HELP, VERSION };
 
 // The modes an option may be given in.
 enum : unsigned { IN_APPLET = 1, IN_TRANSITS = 2, ANYWHERE = IN_APPLET | IN_TRANSITS };
@@ -47,12 +47,17 @@ constexpr Option OPTIONS[] = {
     {FROM, nullptr, "--from", true, IN_TRANSITS, 0, 0, 0, "--from DATE",
      "with --transits: start at DATE in UTC, YYYY-MM-DD or\n"
      "YYYY-MM-DDTHH:MM, instead of now"},
+    {AT, nullptr, "--at", true, IN_TRANSITS, -SUN_BELOW, JUPITER_ABOVE, 0, "--at LAT,LON",
+     "with --transits: only the transits seen from there, with\n"
+     "the Sun %1$d degrees or more below the horizon and Jupiter %2$d\n"
+     "or more above it; decimal degrees, north and east positive"},
     {HELP, "-h", "--help", false, ANYWHERE, 0, 0, 0, "-h, --help", "print this help and exit"},
     {VERSION, nullptr, "--version", false, ANYWHERE, 0, 0, 0, "--version",
      "print the version and exit"},
 };
 
 constexpr int HELP_COLUMN = 21; // where the help text of each option starts
+constexpr const char *PLACE_FORM = "LAT,LON in decimal degrees, north and east positive";
 constexpr const char *DATE_FORMS = "YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC)";
 
 const Option &option(OptionId id) {
@@ -125,6 +130,41 @@ bool isPosition(const char *text) {
     return *p == '\0';
 }
 
+// A decimal number and nothing else: a sign, digits, a point and digits, from low to high.
+bool readDecimal(std::string_view text, double low, double high, double &value) {
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    const size_t digits = text.find_first_of("0123456789");
+    if (digits == std::string_view::npos || text.find_first_not_of("-.0123456789") != text.npos ||
+        text.find('-', 1) != text.npos || text.find('.') != text.rfind('.'))
+        return false;
+    double v = 0;
+    auto [last, error] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (error != std::errc() || last != text.data() + text.size() || v < low || v > high)
+        return false;
+    value = v;
+    return true;
+}
+
+// "LAT,LON": what is wrong with it, or nothing.
+std::string readPlace(const char *text, CommandLine &line) {
+    const std::string_view place(text);
+    const size_t comma = place.find(',');
+    if (comma == place.npos || place.find(',', comma + 1) != place.npos)
+        return std::string("--at needs a place, ") + PLACE_FORM + ", not " + quoted(text);
+    const std::string_view latitude = place.substr(0, comma), longitude = place.substr(comma + 1);
+    double unused;
+    if (!readDecimal(latitude, -1e300, 1e300, unused) ||
+        !readDecimal(longitude, -1e300, 1e300, unused))
+        return std::string("--at needs a place, ") + PLACE_FORM + ", not " + quoted(text);
+    if (!readDecimal(latitude, -90, 90, line.at.latitude))
+        return "the latitude must be from -90 to 90, not " + quoted(std::string(latitude).c_str());
+    if (!readDecimal(longitude, -180, 180, line.at.longitude))
+        return "the longitude must be from -180 to 180, not " +
+               quoted(std::string(longitude).c_str());
+    return "";
+}
+
 // The longitude as the face takes it, a turn more or less the same, folded into 0 to 359.
 int foldedLongitude(const char *text) {
     const int degrees = parseSpotArgument(text) % 360;
@@ -168,6 +208,11 @@ std::string take(const Given &g, CommandLine &line) {
         if (!readDate(g.value, line.from))
             return std::string("--from needs a date, ") + DATE_FORMS + ", not " + quoted(g.value);
         return "";
+    case AT:
+        if (line.atGiven) return "--at is given twice";
+        line.atGiven = true;
+        if (g.value == nullptr) return std::string("--at needs a place, ") + PLACE_FORM;
+        return readPlace(g.value, line);
     default:
         return "";
     }

@@ -3,6 +3,8 @@
 // one table of the options. No X here: the transit list and the tools need no display.
 #pragma once
 
+#include "app/sky.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -25,6 +27,8 @@ struct CommandLine {
     int days = 0;
     bool fromGiven = false;
     std::time_t from = 0; // the window's start when fromGiven, seconds since 1970 UTC
+    bool atGiven = false; // only the transits that can be seen from this place
+    Place at = {};
 };
 
 // Reads argv (argv[0] the program's name, then the arguments up to a null entry). Help and

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/transit_list.h"
+#include "app/sky.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +26,31 @@ bool localDiffers(std::time_t t) {
     return localtime_r(&t, &when) != nullptr && when.tm_gmtoff != 0;
 }
 
+std::string placeName(const Place &place) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %c %.2f %c", std::fabs(place.latitude),
+                  place.latitude < 0 ? 'S' : 'N', std::fabs(place.longitude),
+                  place.longitude < 0 ? 'W' : 'E');
+    return text;
+}
+
+// How many transits of the window the place cannot see, and why; the first reason counts.
+void printLeftOut(std::FILE *out, const Place &place, int all, int daylight, int low) {
+    const int left = daylight + low;
+    if (left == 0) {
+        std::fprintf(out, "All %d transit%s can be seen from there.\n", all, all == 1 ? "" : "s");
+        return;
+    }
+    if (left == all)
+        std::fprintf(out, "None of the %d transit%s can be seen from %s:", all, all == 1 ? "" : "s",
+                     placeName(place).c_str());
+    else
+        std::fprintf(out, "Left out, %d of the %d transits:", left, all); // no line of times
+    if (daylight) std::fprintf(out, " %d in daylight or twilight%s", daylight, low ? "," : "");
+    if (low) std::fprintf(out, " %d with Jupiter lower than %d°", low, JUPITER_ABOVE);
+    std::fprintf(out, ".\n");
+}
+
 } // namespace
 
 std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *out) {
@@ -39,31 +67,58 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
         return "the ephemeris holds from 1900-03-01 to 2100-02-28, and these " +
                std::to_string(days) + " days go outside it";
 
-    const double elongation = solarElongation(firstDay);
+    // A transit belongs to the window when the minute it is shown at does, so that windows
+    // that meet list each transit once.
+    const double margin = 1.0 / 1440;
+    const std::time_t end = first + static_cast<std::time_t>(days * SECONDS_PER_DAY);
+    std::vector<std::time_t> minutes;
+    for (double d : findTransits(firstDay - margin, firstDay + days + margin, line.longitude)) {
+        double seconds = static_cast<double>(first) + (d - firstDay) * SECONDS_PER_DAY;
+        std::time_t minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
+        if (minute >= first && minute < end) minutes.push_back(minute);
+    }
+
     std::fprintf(out, "System II longitude %d on Jupiter's central meridian, %d day%s from ",
                  line.longitude, days, days == 1 ? "" : "s");
     printMinute(out, first, false);
+    if (line.atGiven)
+        std::fprintf(out,
+                     ",\nseen from %s, with the Sun %d° or more below the horizon and Jupiter "
+                     "%d° or more\nabove it",
+                     placeName(line.at).c_str(), -SUN_BELOW, JUPITER_ABOVE);
     std::fprintf(out, ":\n");
+    const double elongation = solarElongation(firstDay);
     const long degrees = std::lround(elongation);
     std::fprintf(out, "Jupiter stands %ld degree%s from the Sun", degrees, degrees == 1 ? "" : "s");
     if (elongation < UNOBSERVABLE_ELONGATION) std::fprintf(out, ": too close to it to be observed");
     std::fprintf(out, ".\n");
 
-    // A transit belongs to the window when the minute it is shown at does, so that windows
-    // that meet list each transit once.
-    const double margin = 1.0 / 1440;
-    const std::time_t end = first + static_cast<std::time_t>(days * SECONDS_PER_DAY);
-    for (double d : findTransits(firstDay - margin, firstDay + days + margin, line.longitude)) {
-        double seconds = static_cast<double>(first) + (d - firstDay) * SECONDS_PER_DAY;
-        std::time_t minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
-        if (minute < first || minute >= end) continue;
+    int daylight = 0, low = 0;
+    for (std::time_t minute : minutes) {
+        Sky sky = {};
+        if (line.atGiven) {
+            // Judged at the minute shown, so that what is printed can be checked.
+            sky = skyAt(minute, line.at);
+            if (sky.sunAltitude > SUN_BELOW) {
+                daylight++;
+                continue;
+            }
+            if (sky.jupiterAltitude < JUPITER_ABOVE) {
+                low++;
+                continue;
+            }
+        }
         printMinute(out, minute, false);
         if (localDiffers(minute)) {
             std::fputs("  ", out);
             printMinute(out, minute, true);
         }
+        if (line.atGiven)
+            std::fprintf(out, "  Jupiter %ld° high in the %s", std::lround(sky.jupiterAltitude),
+                         compassPoint(sky.jupiterAzimuth));
         std::fputc('\n', out);
     }
+    if (line.atGiven) printLeftOut(out, line.at, static_cast<int>(minutes.size()), daylight, low);
     std::fprintf(out,
                  "Each degree of error in the spot's longitude moves these times by about %.2f "
                  "minutes.\nThe spot is well placed for about 50 minutes either side of each.\n",

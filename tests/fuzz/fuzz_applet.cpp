@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target over everything that turns outside input into numbers and pixel places:
-// the spot argument, the scale option, the transit list's arguments, any command line, angle
-// folding, the ephemeris for any day count, and the frame geometry for any ephemeris state. The
-// first byte picks which; the rest is the input.
+// the spot argument, the scale option, the transit list's arguments and place, any command line,
+// angle folding, the ephemeris for any day count, and the frame geometry for any ephemeris state.
+// The first byte picks which; the rest is the input.
 #include "app/geometry.h"
 #include "app/options.h"
 #include "app/transit_list.h"
@@ -95,6 +95,28 @@ void transitArguments(const std::uint8_t *data, size_t size) {
     if (line.mode == Mode::TRANSITS) listTransits(line, 0, nowhere);
 }
 
+// Any place: refused, or within the globe and listed.
+void place(const std::uint8_t *data, size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    text = text.c_str();
+    char *argv[] = {const_cast<char *>("vandrel"),
+                    const_cast<char *>("--transits"),
+                    const_cast<char *>("80"),
+                    const_cast<char *>("1"),
+                    const_cast<char *>("--from"),
+                    const_cast<char *>("2026-12-14"),
+                    const_cast<char *>("--at"),
+                    text.data(),
+                    nullptr};
+    static std::FILE *nowhere = std::fopen("/dev/null", "w");
+    CommandLine line = readCommandLine(argv);
+    if (asksForText(text)) return;
+    check(line.mode == Mode::TRANSITS || line.mode == Mode::REFUSED);
+    if (line.mode != Mode::TRANSITS) return;
+    check(std::fabs(line.at.latitude) <= 90 && std::fabs(line.at.longitude) <= 180);
+    check(listTransits(line, 0, nowhere).empty());
+}
+
 // Any words: one mode, and the values it carries within their limits.
 void commandLine(const std::uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);
@@ -176,7 +198,7 @@ void frame(const std::uint8_t *data, size_t size) {
 
 // The first byte picks one, in this order.
 void (*const TARGETS[])(const std::uint8_t *, size_t) = {
-    spotArgument, angle, dayCount, frame, scaleOption, transitArguments, commandLine,
+    spotArgument, angle, dayCount, frame, scaleOption, transitArguments, commandLine, place,
 };
 
 } // namespace

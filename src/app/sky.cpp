@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "app/sky.h"
+
+#include <libnova/precession.h>
+#include <libnova/jupiter.h>
+#include <libnova/solar.h>
+#include <libnova/transform.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double UNIX_EPOCH_JULIAN_DAY = 2440587.5;
+constexpr double SECONDS_PER_DAY = 86400;
+
+const char *const COMPASS[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                 "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+
+// libnova gives the planets and the Sun on the mean equator of J2000, while the observer turns
+// with the equator of date: unprecessed, an altitude is off by a fifth of a degree today.
+ln_hrz_posn seen(ln_equ_posn j2000, const ln_lnlat_posn &observer, double julianDay) {
+    ln_equ_posn ofDate;
+    ln_get_equ_prec(&j2000, julianDay, &ofDate);
+    ln_hrz_posn horizon;
+    ln_get_hrz_from_equ(&ofDate, const_cast<ln_lnlat_posn *>(&observer), julianDay, &horizon);
+    return horizon;
+}
+
+} // namespace
+
+Sky skyAt(std::time_t utc, const Place &place) {
+    const double julianDay = UNIX_EPOCH_JULIAN_DAY + static_cast<double>(utc) / SECONDS_PER_DAY;
+    ln_lnlat_posn observer;
+    observer.lng = place.longitude; // east positive, as libnova counts since 0.12
+    observer.lat = place.latitude;
+    ln_equ_posn sun, jupiter;
+    ln_get_solar_equ_coords(julianDay, &sun);
+    ln_get_jupiter_equ_coords(julianDay, &jupiter);
+    const ln_hrz_posn s = seen(sun, observer, julianDay), j = seen(jupiter, observer, julianDay);
+    // libnova counts azimuth from the south through the west.
+    return {s.alt, j.alt, std::fmod(j.az + 180, 360)};
+}
+
+const char *compassPoint(double azimuth) {
+    const double folded = std::fmod(std::fmod(azimuth, 360) + 360, 360);
+    return COMPASS[static_cast<int>(std::lround(folded / 22.5)) % 16];
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Where the Sun and Jupiter stand in an observer's sky, from libnova: for the transit list's
+// --at alone. The face keeps its own ephemeris, and nothing here runs while it is drawn.
+#pragma once
+
+#include <ctime>
+
+// When a transit can be seen: the Sun this far below the horizon (civil twilight over) and
+// Jupiter this high, in degrees.
+constexpr int SUN_BELOW = -6, JUPITER_ABOVE = 10;
+
+struct Place {
+    double latitude, longitude; // degrees, north and east positive
+};
+
+struct Sky {
+    // Degrees, geometric (without refraction, which adds less than 0.1 degree from 10 degrees
+    // up), for the observer's place on the Earth's surface. Azimuth from north through east.
+    double sunAltitude, jupiterAltitude, jupiterAzimuth;
+};
+
+Sky skyAt(std::time_t utc, const Place &place);
+
+// The 16-point compass word of an azimuth in degrees from north through east: "N", "NNE", ...
+const char *compassPoint(double azimuth);
