@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The applet's ephemeris against Astronomy Engine (VSOP87 planets, the E5 theory of the Galilean
 // satellites, the IAU rotation model), at random moments of every quarter century it covers.
-// Run by scripts/accuracy: node accuracy.mjs DUMP SAMPLES SEED OUT_TSV OUT_MD [check]
+// Then where the Sun and Jupiter stand in the sky of random places at the same moments, for
+// --transits --at. Run by scripts/accuracy:
+//   node accuracy.mjs DUMP SAMPLES SEED OUT_TSV OUT_MD OUT_SKY_MD
+//   node accuracy.mjs DUMP 0 0 - - - check MOMENT...
 import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import * as A from 'astronomy-engine';
 
-const [dumpTool, samplesArg, seedArg, tsvPath, mdPath, mode] = process.argv.slice(2);
+const [dumpTool, samplesArg, seedArg, tsvPath, mdPath, skyPath, mode] = process.argv.slice(2);
 const SAMPLES = Number(samplesArg), SEED = Number(seedArg) >>> 0;
 const RADIUS_AU = A.JUPITER_EQUATORIAL_RADIUS_KM / A.KM_PER_AU;
 const DEG = 180 / Math.PI;
@@ -84,7 +87,7 @@ const stamp = (date) => date.toISOString().slice(0, 19).replace('T', ' ');
 // System I (W = 67.1 + 877.900 d) is measured too, as the published example gives both; the
 // illuminated disk's central meridian lies asin((1 - cos i) / 2) beyond the geometric one.
 if (mode === 'check') {
-  for (const when of process.argv.slice(8)) {
+  for (const when of process.argv.slice(9)) {
     const r = reference(new Date(when), 67.1, 877.9), r2 = reference(new Date(when));
     const i = A.Illumination(A.Body.Jupiter, A.MakeTime(new Date(when))).phase_angle;
     const shift = Math.asin((1 - Math.cos(i / DEG)) / 2) * DEG;
@@ -190,3 +193,53 @@ for (const p of [...periods, { name: 'all', rows: periods.flatMap((q) => q.rows)
 }
 writeFileSync(mdPath, table.join('\n') + '\n');
 console.log(table.join('\n'));
+
+// The sky of a place on the Earth's surface: apparent place of date, seen from there, without
+// refraction, as --at takes it.
+function horizon(body, date, latitude, longitude) {
+  const time = A.MakeTime(date);
+  const observer = new A.Observer(latitude, longitude, 0);
+  const eq = A.Equator(body, time, observer, true, true);
+  return A.Horizon(time, observer, eq.ra, eq.dec, false);
+}
+
+// The angle between two directions of the sky, in degrees.
+function apart(alt1, az1, alt2, az2) {
+  const r = Math.PI / 180;
+  const c = Math.sin(alt1 * r) * Math.sin(alt2 * r) +
+    Math.cos(alt1 * r) * Math.cos(alt2 * r) * Math.cos((az1 - az2) * r);
+  return Math.acos(Math.min(1, Math.max(-1, c))) * DEG;
+}
+
+// Places spread evenly over the globe, one for each moment.
+const places = samples.map(() => ({ latitude: Math.asin(2 * random() - 1) * DEG, longitude: 360 * random() - 180 }));
+const skies = spawnSync(dumpTool, [], {
+  input: samples.map((s, n) => `sky ${stamp(s.date)} ${places[n].latitude} ${places[n].longitude}`).join('\n') + '\n',
+  encoding: 'utf8', maxBuffer: 1 << 28,
+}).stdout.trim().split('\n').map((line) => line.split(' ').slice(1).map(Number));
+for (const p of periods) p.sky = [];
+samples.forEach((s, n) => {
+  const [sunAltitude, jupiterAltitude, jupiterAzimuth] = skies[n];
+  const { latitude, longitude } = places[n];
+  const sun = horizon(A.Body.Sun, s.date, latitude, longitude);
+  const jupiter = horizon(A.Body.Jupiter, s.date, latitude, longitude);
+  s.period.sky.push({
+    sun: Math.abs(sunAltitude - sun.altitude),
+    jupiter: Math.abs(jupiterAltitude - jupiter.altitude),
+    direction: apart(jupiterAltitude, jupiterAzimuth, jupiter.altitude, jupiter.azimuth),
+  });
+});
+const skyTable = [
+  '| period | Sun\'s altitude error, °: median / max | Jupiter\'s altitude error, °: median / max | ' +
+    'Jupiter\'s direction error, °: median / max |',
+  '|---|---|---|---|',
+];
+for (const p of [...periods, { name: 'all', sky: periods.flatMap((q) => q.sky) }]) {
+  const column = (key) => {
+    const v = p.sky.map((x) => x[key]);
+    return `${quantile(v, 0.5).toFixed(3)} / ${Math.max(...v).toFixed(3)}`;
+  };
+  skyTable.push(`| ${p.name} | ${column('sun')} | ${column('jupiter')} | ${column('direction')} |`);
+}
+writeFileSync(skyPath, skyTable.join('\n') + '\n');
+console.log(skyTable.join('\n'));

@@ -107,6 +107,17 @@ TEST(Dump, ATransitLineGivesTheFirstTransitAfterTheMoment) {
     EXPECT_NEAR(std::stod(f[1]), worked, 1.0);
 }
 
+// The Sun's altitude, Jupiter's altitude and azimuth at a place, as Astronomy Engine 2.1.19
+// gives them without refraction: Wellington, 2026-12-16 13:57 UTC.
+TEST(Dump, ASkyLineGivesTheSunAndJupiterAtThePlace) {
+    std::vector<std::string> f = dump("sky 2026-12-16 13:57:00 -41.3 174.8");
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[0], "sky");
+    EXPECT_NEAR(std::stod(f[1]), -21.296, 0.05);
+    EXPECT_NEAR(std::stod(f[2]), 23.948, 0.05);
+    EXPECT_NEAR(std::stod(f[3]), 43.461, 0.1);
+}
+
 TEST(Dump, ALineItCannotReadIsReportedAndFails) {
     int status = std::system("echo 'not a moment' | " EPHEMERIS_DUMP " >/dev/null 2>&1");
     EXPECT_NE(status, 0);

@@ -7,12 +7,15 @@
 //                                     where the face would draw a sky given from elsewhere
 //   transit YYYY-MM-DD HH:MM:SS LONGITUDE
 //                                     the first transit of LONGITUDE at or after that moment
+//   sky YYYY-MM-DD HH:MM:SS LAT LON   where the Sun and Jupiter stand for --transits --at
 //
 // Out: utc distance_au cm_deg dec_deg, then X Y far for satellites I to IV (planet radii, far 1
 // beyond the planet), the longitude, then the marker's and each dot's column,row (the top-left
 // pixel); "-" where nothing is drawn, "nan" for what a face line does not give. For a transit
-// line: "transit" and the moment in seconds since 1970, unrounded.
+// line: "transit" and the moment in seconds since 1970, unrounded. For a sky line: "sky", the
+// Sun's altitude, Jupiter's altitude and azimuth (from north through east), in degrees.
 #include "app/geometry.h"
+#include "app/sky.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
@@ -111,6 +114,19 @@ bool dumpTransit(const char *line, int longitude) {
     return true;
 }
 
+bool dumpSky(const char *line) {
+    struct tm utc;
+    int unused = 0;
+    Place place;
+    int used = 0;
+    if (std::sscanf(line, "sky %*s %*s %lf %lf%n", &place.latitude, &place.longitude, &used) != 2)
+        return false;
+    if (!readMoment(line + std::strlen("sky "), utc, unused)) return false;
+    const Sky sky = skyAt(timegm(&utc), place);
+    std::printf("sky %.6f %.6f %.6f\n", sky.sunAltitude, sky.jupiterAltitude, sky.jupiterAzimuth);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -121,6 +137,7 @@ int main(int argc, char **argv) {
         if (line[0] == '\n' || line[0] == '#') continue;
         bool done = std::strncmp(line, "face", 4) == 0       ? dumpFace(line)
                     : std::strncmp(line, "transit ", 8) == 0 ? dumpTransit(line, longitude)
+                    : std::strncmp(line, "sky ", 4) == 0     ? dumpSky(line)
                                                              : dumpMoment(line, longitude);
         if (!done) {
             std::fprintf(stderr, "ephemeris_dump: cannot read: %s", line);
