@@ -4,6 +4,7 @@
 
 #include "app/applet.h"
 #include "app/options.h"
+#include "app/words.h"
 #include "dock/dock.h"
 
 #include <cstdint>
@@ -277,6 +278,32 @@ TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
             EXPECT_EQ(got.from, c.from) << line;
         }
     }
+}
+
+// A place is two decimal numbers within the globe; refusals are in the transit list's tests.
+TEST(CommandLine, APlaceIsTwoDecimalNumbers) {
+    const struct {
+        const char *text;
+        double latitude, longitude;
+    } cases[] = {
+        {"52.52,13.40", 52.52, 13.40},
+        {"-33.9,18.4", -33.9, 18.4},
+        {"+52,-0.5", 52, -0.5},
+        {"90,-180", 90, -180},
+        {"-90,180", -90, 180},
+        {".5,1.", 0.5, 1},
+        {"0,0", 0, 0},
+        {"-0.0,007", 0, 7},
+    };
+    for (const auto &c : cases) {
+        const CommandLine got = read({"--transits", "80", "--at", c.text});
+        ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::TRANSITS))
+            << c.text << ": " << got.wrong;
+        EXPECT_TRUE(got.atGiven);
+        EXPECT_DOUBLE_EQ(got.at.latitude, c.latitude) << c.text;
+        EXPECT_DOUBLE_EQ(got.at.longitude, c.longitude) << c.text;
+    }
+    EXPECT_FALSE(read({"--transits", "80"}).atGiven);
 }
 
 // The moments from date -u -d '... UTC' +%s.

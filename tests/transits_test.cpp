@@ -6,6 +6,7 @@
 
 #include "app/geometry.h"
 #include "app/options.h"
+#include "app/words.h"
 #include "app/sky.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/transits.h"

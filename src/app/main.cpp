@@ -2,6 +2,7 @@
 #include "app/applet.h"
 #include "app/fatal.h"
 #include "app/options.h"
+#include "app/words.h"
 #include "app/transit_list.h"
 #include "art/sheet.h"
 #include "dock/dock.h"

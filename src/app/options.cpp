@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/options.h"
+#include "app/words.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -88,80 +88,22 @@ std::string quoted(const char *text) {
     return shown + "\"";
 }
 
-// The whole of text is a number from low to high.
-bool readNumber(const char *text, int low, int high, int &value) {
-    const char *end = text + std::strlen(text);
-    int n = 0;
-    auto [last, error] = std::from_chars(text, end, n);
-    if (error != std::errc() || last != end || n < low || n > high) return false;
-    value = n;
-    return true;
-}
-
-// Digits and nothing else, with a sign before them, however many there are.
-bool isWholeNumber(const char *text) {
-    if (*text == '+' && text[1] != '-') text++;
-    const char *end = text + std::strlen(text);
-    long long n;
-    auto [last, error] = std::from_chars(text, end, n);
-    return last == end && last != text &&
-           (error == std::errc() || error == std::errc::result_out_of_range);
-}
-
-// The count digits of text from at, and nothing else there.
-bool digitsAt(std::string_view text, size_t at, size_t count, int &value) {
-    const char *first = text.data() + at, *last = first + count;
-    if (*first < '0' || *first > '9') return false; // from_chars would take a minus sign
-    auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last;
-}
-
-// "+X+Y", each sign "+" or "-": a position as X's -geometry gives one, without a size.
-bool isPosition(const char *text) {
-    const char *p = text;
-    for (int part = 0; part < 2; part++) {
-        if (*p != '+' && *p != '-') return false;
-        p++;
-        int value;
-        auto [last, error] = std::from_chars(p, p + std::strlen(p), value);
-        if (error != std::errc() || last == p || *p == '-' || *p == '+') return false;
-        p = last;
-    }
-    return *p == '\0';
-}
-
-// A decimal number and nothing else: a sign, digits, a point and digits, from low to high.
-bool readDecimal(std::string_view text, double low, double high, double &value) {
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    const size_t digits = text.find_first_of("0123456789");
-    if (digits == std::string_view::npos || text.find_first_not_of("-.0123456789") != text.npos ||
-        text.find('-', 1) != text.npos || text.find('.') != text.rfind('.'))
-        return false;
-    double v = 0;
-    auto [last, error] =
-        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (error != std::errc() || last != text.data() + text.size() || v < low || v > high)
-        return false;
-    value = v;
-    return true;
-}
-
 // "LAT,LON": what is wrong with it, or nothing.
 std::string readPlace(const char *text, CommandLine &line) {
     const std::string_view place(text);
     const size_t comma = place.find(',');
-    if (comma == place.npos || place.find(',', comma + 1) != place.npos)
+    const std::string_view latitude = place.substr(0, comma);
+    const std::string_view longitude = comma == place.npos ? "" : place.substr(comma + 1);
+    Place at;
+    if (comma == place.npos || !readDecimal(latitude, at.latitude) ||
+        !readDecimal(longitude, at.longitude))
         return std::string("--at needs a place, ") + PLACE_FORM + ", not " + quoted(text);
-    const std::string_view latitude = place.substr(0, comma), longitude = place.substr(comma + 1);
-    double unused;
-    if (!readDecimal(latitude, -1e300, 1e300, unused) ||
-        !readDecimal(longitude, -1e300, 1e300, unused))
-        return std::string("--at needs a place, ") + PLACE_FORM + ", not " + quoted(text);
-    if (!readDecimal(latitude, -90, 90, line.at.latitude))
+    if (std::fabs(at.latitude) > 90)
         return "the latitude must be from -90 to 90, not " + quoted(std::string(latitude).c_str());
-    if (!readDecimal(longitude, -180, 180, line.at.longitude))
+    if (std::fabs(at.longitude) > 180)
         return "the longitude must be from -180 to 180, not " +
                quoted(std::string(longitude).c_str());
+    line.at = at;
     return "";
 }
 
@@ -232,7 +174,8 @@ std::string takePlainWords(const std::vector<const char *> &plain, CommandLine &
         return "the number of days must be a whole number from " + std::to_string(transits.low) +
                " to " + std::to_string(transits.high) + ", not " + quoted(plain[0]);
     if (plain.size() > 1)
-        return "--transits takes a longitude, a number of days and --from, not " + quoted(plain[1]);
+        return "--transits takes a longitude, a number of days, --from and --at, not " +
+               quoted(plain[1]);
     return "";
 }
 
@@ -311,33 +254,4 @@ void printHelp(std::FILE *out) {
         }
         std::fputc('\n', out);
     }
-}
-
-std::int32_t parseSpotArgument(const char *text) {
-    const char *p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
-    if (*p == '+') {
-        p++;
-        if (*p < '0' || *p > '9') return 0; // a second sign ends the number before it starts
-    }
-    std::int32_t value = 0;
-    auto [last, error] = std::from_chars(p, p + std::strlen(p), value);
-    if (error == std::errc::result_out_of_range) return *p == '-' ? INT32_MIN : INT32_MAX;
-    return error == std::errc() ? value : 0;
-}
-
-bool readDate(const char *text, std::time_t &utc) {
-    using namespace std::chrono;
-    const std::string_view s(text);
-    if ((s.size() != 10 && s.size() != 16) || s[4] != '-' || s[7] != '-') return false;
-    if (s.size() == 16 && (s[10] != 'T' || s[13] != ':')) return false;
-    int y = 0, m = 0, d = 0, hh = 0, mm = 0;
-    if (!digitsAt(s, 0, 4, y) || !digitsAt(s, 5, 2, m) || !digitsAt(s, 8, 2, d)) return false;
-    if (s.size() == 16 && (!digitsAt(s, 11, 2, hh) || !digitsAt(s, 14, 2, mm))) return false;
-    const year_month_day date{year{y}, month{static_cast<unsigned>(m)},
-                              day{static_cast<unsigned>(d)}};
-    if (!date.ok() || hh > 23 || mm > 59) return false;
-    const sys_seconds start = sys_days{date} + hours{hh} + minutes{mm};
-    utc = start.time_since_epoch().count();
-    return true;
 }

@@ -39,11 +39,3 @@ CommandLine readCommandLine(char *const *argv);
 
 // The usage text and a line for each option of the table.
 void printHelp(std::FILE *out);
-
-// atoi's reading of a number (leading white space, a sign, the digits up to the first other
-// character; 0 when there are none), clamped to the 32-bit range instead of overflowing.
-std::int32_t parseSpotArgument(const char *text);
-
-// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM", a real date and time of the Gregorian calendar in UTC, as
-// seconds since 1970.
-bool readDate(const char *text, std::time_t &utc);

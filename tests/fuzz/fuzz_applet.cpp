@@ -5,6 +5,7 @@
 // The first byte picks which; the rest is the input.
 #include "app/geometry.h"
 #include "app/options.h"
+#include "app/words.h"
 #include "app/transit_list.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What a word of the command line holds, read strictly: whole and decimal numbers, a date, a
+// position; and the spot argument, read as atoi reads it. Each reader takes the whole word.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string_view>
+
+// atoi's reading of a number (leading white space, a sign, the digits up to the first other
+// character; 0 when there are none), clamped to the 32-bit range instead of overflowing.
+std::int32_t parseSpotArgument(const char *text);
+
+// Digits from low to high.
+bool readNumber(const char *text, int low, int high, int &value);
+
+// Digits with a sign before them, however many there are.
+bool isWholeNumber(const char *text);
+
+// A sign, digits, a point and digits (either side of the point may be empty, not both).
+bool readDecimal(std::string_view text, double &value);
+
+// "+X+Y", each sign "+" or "-": a position as X's -geometry gives one, without a size.
+bool isPosition(const char *text);
+
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM", a real date and time of the Gregorian calendar in UTC, as
+// seconds since 1970.
+bool readDate(const char *text, std::time_t &utc);
