@@ -14,10 +14,6 @@ enum { WM_PROTOCOLS, WM_DELETE_WINDOW, NET_WM_STATE, SKIP_TASKBAR, SKIP_PAGER, A
 const char *const ATOM_NAMES[ATOMS] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_STATE",
                                        "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
 
-// The face's own background, the black of its panel: what a larger window shows around it where
-// a window manager or a compositor shows more than the shape.
-constexpr const char *BACKGROUND = "black";
-
 int windowWidth = 0, windowHeight = 0; // as the server last said
 
 void placeFace(int width, int height) {
@@ -54,8 +50,10 @@ void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
                     &width, &height, &size.win_gravity);
         size.flags |= USPosition | PWinGravity;
     }
+    // Its background is the black of the face's panel: what a larger window shows around the
+    // face where a window manager or a compositor shows more than the shape.
     dock.mainWindow = XCreateSimpleWindow(dock.display, dock.rootWindow, size.x, size.y, side, side,
-                                          0, dock.blackPixel, lookupColor(BACKGROUND));
+                                          0, dock.blackPixel, dock.blackPixel);
     XSetWMNormalHints(dock.display, dock.mainWindow, &size);
     XSelectInput(dock.display, dock.mainWindow, EVENT_MASK);
     nameMainWindow(argv);
