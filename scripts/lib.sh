@@ -5,19 +5,28 @@
 
 BUILD_PACKAGES=(cmake make g++ libx11-dev libxext-dev libxpm-dev libnova-dev)
 
-# need_packages PACKAGE...: installs those that are missing, with apt-get as root or through
-# sudo for anyone else.
+# as_root COMMAND...: runs it as root: directly for root, through sudo for anyone else. The one
+# way the scripts do what only root may (installing and removing packages); nothing else runs as
+# root, so that the build folders stay the user's.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+# need_packages PACKAGE...: installs those that are missing, through as_root.
 need_packages() {
     local missing=()
     for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     echo "vandrel: installing ${missing[*]}" >&2
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # build_current DIR "TARGET..." [CMAKE_OPTION...]: the targets of the build in DIR brought up to
@@ -108,6 +117,32 @@ docked() {
 
 # window_ppm WINDOW OUT.ppm: what the window shows now, through xwd; fails when it cannot be read.
 window_ppm() { xwd -id "$1" -silent -nobdrs 2>/dev/null | xwdtopnm >"$2" 2>/dev/null; }
+
+# face_shown PICTURE.ppm: whether the picture of a tile or window shows a composed face: the
+# colours that every frame holds whatever the moment (the disk's yellow and amber, the caption's
+# teal and dark teal, the panel's grey edge), where a window not yet painted shows one or two.
+# The satellites and the spot come and go, so their colours are no sign either way.
+face_shown() {
+    local colours
+    colours=$(ppmhist -noheader "$1" 2>/dev/null | awk '{print $1, $2, $3}') || return 1
+    local rgb
+    for rgb in "255 255 0" "255 200 0" "121 189 191" "20 32 32" "208 208 208"; do
+        grep -qx "$rgb" <<<"$colours" || return 1
+    done
+}
+
+# same_panel PICTURE FACE.ppm: whether the 56x56 panel of a 64x64 picture (PNG or PPM), the part
+# of the tile its shape shows, is the panel of FACE.ppm pixel for pixel.
+same_panel() {
+    local seen want
+    seen=$(mktemp) want=$(mktemp)
+    anytopnm "$1" 2>/dev/null | pamcut -left 4 -top 4 -width 56 -height 56 >"$seen" 2>/dev/null
+    pamcut -left 4 -top 4 -width 56 -height 56 "$2" >"$want" 2>/dev/null
+    local status=0
+    [ -s "$seen" ] && cmp -s "$seen" "$want" || status=1
+    rm -f "$seen" "$want"
+    return $status
+}
 
 # window_png WINDOW OUT.png: the same as a PNG.
 window_png() {

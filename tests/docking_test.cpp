@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// scripts/run with no display: the applet docked in Openbox on a virtual display, pictured.
+// scripts/dock-preview, which scripts/run uses without a display: the applet docked in Openbox on
+// a virtual display, pictured.
 #include <gtest/gtest.h>
 
+#include "face_pictures.h"
 #include "frozen_applet.h"
 #include "pictures.h"
 #include "processes.h"
@@ -15,21 +17,32 @@
 
 namespace {
 
-const Face MILLENNIUM_150 = millenniumFace();
+const std::string FACES = std::string(VANDREL_SOURCE_DIR) + "/tests/faces/";
 
-TEST(Docking, RunScriptWithoutDisplayWritesTheDockTile) {
-    TempDir home;
-    std::string png = std::string(VANDREL_BUILD_DIR) + "/vandrel-dock.png";
-    std::filesystem::remove(png);
-    Child run = spawn({"bash", std::string(VANDREL_SOURCE_DIR) + "/scripts/run", "150"},
-                      {"DISPLAY", std::string("FAKETIME=") + MILLENNIUM_NOON,
-                       std::string("VANDREL_BUILD=") + VANDREL_BUILD_DIR, "HOME=" + home.path});
-    int status = waitForExit(run, 120);
-    std::string out = readAll(run.out), err = readAll(run.err);
-    ASSERT_EQ(status, 0) << out << err;
-    EXPECT_NE(out.find(png), std::string::npos) << out;
-    ASSERT_GT(std::filesystem::file_size(png), 0u);
-    EXPECT_EQ(firstPanelDifference(readPngFace(png), MILLENNIUM_150), "");
+// What tests/faces/ keeps for the scripts is what the model draws, to the last pixel.
+TEST(Docking, KeptPicturesAreTheModelsFaces) {
+    for (const FacePicture &p : FACE_PICTURES) {
+        const Face kept = readPngFace(FACES + p.file), want = p.face();
+        EXPECT_TRUE(kept.pixels == want.pixels)
+            << p.file << " is not the model's face; face_pictures writes it anew";
+    }
+}
+
+// At a moment with the spot and satellites on the face and at one with neither, the bare face:
+// the picture is the tile's, taken once it shows the face, whatever the moment.
+TEST(Docking, PreviewPicturesTheDockedTileAtEitherMoment) {
+    for (const FacePicture &p : FACE_PICTURES) {
+        Xvfb x = startXvfb("320x240x24");
+        TempDir dir;
+        const std::string png = dir.path + "/tile.png";
+        Child preview = spawn({"bash", std::string(VANDREL_SOURCE_DIR) + "/scripts/dock-preview",
+                               builtVandrel(), png, p.spot},
+                              {"DISPLAY=" + x.name, std::string("FAKETIME=") + p.moment});
+        const int status = waitForExit(preview, 120);
+        const std::string err = readAll(preview.err);
+        ASSERT_EQ(status, 0) << p.moment << ": " << err;
+        EXPECT_EQ(firstPanelDifference(readPngFace(png), p.face()), "") << p.moment;
+    }
 }
 
 // A picture of anything but a docked tile would tell the user it works when it does not: an

@@ -191,30 +191,78 @@ class Sway : public testing::Test {
         }
         chmod(runtime.path.c_str(), 0700);
         std::ofstream(runtime.path + "/config") << "output HEADLESS-1 resolution 640x480\n";
-        // The applet by name, so that its class is "vandrel", on the frozen clock, with the
-        // sanitizers' options of this test, which sway's clean environment would not pass on.
-        std::ofstream wrapper(runtime.path + "/vandrel");
-        wrapper << "#!/bin/bash\n";
-        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-            if (const char *value = std::getenv(name))
-                wrapper << "export " << name << "='" << value << "'\n";
-        wrapper << "export LD_PRELOAD=" << fakeTimeLibrary() << " FAKETIME='" << MILLENNIUM_NOON
-                << "' TZ=UTC\nexec -a vandrel " << builtVandrel() << " \"$@\"\n";
-        wrapper.close();
-        chmod((runtime.path + "/vandrel").c_str(), 0755);
         chmod((runtime.path + "/config").c_str(), 0644);
-        std::vector<std::string> argv = as;
-        argv.insert(argv.end(), {"env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
-                                 "XDG_RUNTIME_DIR=" + runtime.path, "WLR_BACKENDS=headless",
-                                 "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "sway", "-c",
-                                 runtime.path + "/config"});
-        sway = spawn(argv, {}, false);
-        ASSERT_TRUE(waitUntil(30, [&] { return !(socket = find("sway-ipc.")).empty(); }))
-            << "sway did not start";
+        writeLauncher();
+        // Whether the session's user can run it at all, before sway is asked to.
+        Child probe = spawn(withUser({runtime.path + "/vandrel", "--version"}));
+        const std::string probeErr = readAll(probe.err);
+        ASSERT_EQ(waitForExit(probe, 30), 0)
+            << "the applet copied to " << runtime.path << " cannot be run as " << who() << ": "
+            << probeErr.substr(0, probeErr.find('\n'));
+        sway = spawn(withUser({"env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                               "XDG_RUNTIME_DIR=" + runtime.path, "WLR_BACKENDS=headless",
+                               "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "sh", "-c",
+                               "exec sway -c \"$0\" 2>\"$1\"", runtime.path + "/config",
+                               runtime.path + "/sway.log"}),
+                     {}, false);
+        ASSERT_TRUE(waitUntil(
+            30,
+            [&] { return !(socket = find("sway-ipc.")).empty() || waitForExit(sway, 0) != -1; }))
+            << "sway did not start within 30 s as " << who();
+        ASSERT_FALSE(socket.empty())
+            << "sway ended at start as " << who() << ": " << lastLine(runtime.path + "/sway.log");
         ASSERT_TRUE(waitUntil(30, [&] { return !(wayland = find("wayland-")).empty(); }));
     }
 
     void TearDown() override { killDescendants(); }
+
+    std::string who() const { return as.empty() ? "this test's user" : USER; }
+
+    std::vector<std::string> withUser(std::vector<std::string> argv) const {
+        argv.insert(argv.begin(), as.begin(), as.end());
+        return argv;
+    }
+
+    // The applet under the name "vandrel", so that its class is that, on the frozen clock, with
+    // the sanitizers' options of this test, which sway's clean environment would not pass on.
+    // The session's user may not be able to enter the folders of the build (a checkout in a home
+    // of mode 0700), so the applet and the files the options name are copied to the runtime
+    // folder, which is that user's.
+    void writeLauncher() {
+        namespace fs = std::filesystem;
+        const std::string applet = runtime.path + "/vandrel-applet";
+        fs::copy_file(builtVandrel(), applet);
+        chmod(applet.c_str(), 0755);
+        std::ofstream launcher(runtime.path + "/vandrel");
+        launcher << "#!/bin/bash\n";
+        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            const char *set = std::getenv(name);
+            if (!set) continue;
+            std::string value = set;
+            const std::string key = "suppressions=";
+            if (const size_t at = value.find(key); at != std::string::npos) {
+                const size_t from = at + key.size(), to = value.find(':', from);
+                const std::string copy = runtime.path + "/" + name + ".supp";
+                fs::copy_file(value.substr(from, to - from), copy);
+                chmod(copy.c_str(), 0644);
+                value.replace(from, to == std::string::npos ? to : to - from, copy);
+            }
+            launcher << "export " << name << "='" << value << "'\n";
+        }
+        launcher << "export LD_PRELOAD=" << fakeTimeLibrary() << " FAKETIME='" << MILLENNIUM_NOON
+                 << "' TZ=UTC\nexec -a vandrel " << applet << " \"$@\"\n";
+        launcher.close();
+        chmod((runtime.path + "/vandrel").c_str(), 0755);
+    }
+
+    // The last line that a file holds, or what it lacks.
+    static std::string lastLine(const std::string &path) {
+        std::ifstream in(path);
+        std::string line, last = "(nothing in " + path + ")";
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        return last;
+    }
 
     // The first entry of the runtime folder whose name begins with prefix and is no lock.
     std::string find(const std::string &prefix) {
@@ -229,11 +277,10 @@ class Sway : public testing::Test {
 
     // A program of the user's session; its standard output.
     std::string session(std::vector<std::string> args) {
-        std::vector<std::string> argv = as;
-        argv.insert(argv.end(), {"env", "XDG_RUNTIME_DIR=" + runtime.path,
-                                 "WAYLAND_DISPLAY=" + wayland, "SWAYSOCK=" + socket});
+        std::vector<std::string> argv = {"env", "XDG_RUNTIME_DIR=" + runtime.path,
+                                         "WAYLAND_DISPLAY=" + wayland, "SWAYSOCK=" + socket};
         argv.insert(argv.end(), args.begin(), args.end());
-        Child program = spawn(argv);
+        Child program = spawn(withUser(argv));
         std::string out = readAll(program.out);
         waitForExit(program, 30);
         return out;
@@ -253,15 +300,21 @@ int numberAfter(const std::string &text, size_t at, const std::string &name) {
 
 TEST_F(Sway, FloatsTheWindowAtItsSizeWithTheExactFace) {
     for (int scale : {1, 2}) {
+        const std::string log = runtime.path + "/applet.log";
         session({"swaymsg", "exec",
-                 runtime.path + "/vandrel -w --scale " + std::to_string(scale) + " 150"});
+                 runtime.path + "/vandrel -w --scale " + std::to_string(scale) + " 150 2>" + log});
         const int side = 64 * scale;
         const Face want = enlarged(millenniumFace(), scale);
         std::string problem = "no window in sway's tree";
         waitUntil(30, [&] {
             const std::string tree = session({"swaymsg", "-r", "-t", "get_tree"});
             const size_t named = tree.find("\"class\": \"vandrel\"");
-            if (named == std::string::npos) return false;
+            if (named == std::string::npos) {
+                std::ifstream said(log);
+                std::string line;
+                if (std::getline(said, line)) problem = "no window in sway's tree; " + line;
+                return false;
+            }
             const size_t node = tree.rfind("\"type\":", named);
             const std::string floating = "\"type\": \"floating_con\"";
             if (tree.compare(node, floating.size(), floating) != 0) {

@@ -173,6 +173,10 @@ Face millenniumFace() {
     return composedFace(30, {{43, 28, 'I'}, {37, 34, 'E'}}, "4.62145");
 }
 
+Face newYearFace() {
+    return composedFace(-1, {}, "4.48114");
+}
+
 Face enlarged(const Face &face, int scale) {
     Face big(face.size * scale);
     for (int y = 0; y < big.size; y++)

@@ -61,6 +61,9 @@ Face composedFace(int markerColumn, std::initializer_list<SatelliteMark> satelli
 
 // 2000-01-01 12:00:00 UTC with spot 150: marker at column 30, I at (43,28), E at (37,34).
 Face millenniumFace();
+// 2024-01-01 00:00:00 UTC with spot 300: the spot on the far side (the central meridian at
+// 115.4 degrees), no satellite near enough, the distance 4.48114: the face at its barest.
+Face newYearFace();
 
 // The first differing pixel, as "(x,y) got 0x.. want 0x..", within the panel (what the shape
 // lets the user see, scaled with the pictures' size); empty when they agree.

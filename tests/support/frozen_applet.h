@@ -12,6 +12,7 @@
 #include <vector>
 
 constexpr const char *MILLENNIUM_NOON = "2000-01-01 12:00:00";
+constexpr const char *NEW_YEAR_2024 = "2024-01-01 00:00:00";
 
 std::string builtVandrel(); // path of the applet under test
 // libfaketime as its Debian package installs it; empty when it is not installed.

@@ -59,6 +59,20 @@ Face readPngFace(const std::string &path, int x, int y, int size) {
     return face;
 }
 
+void writePngFace(const Face &face, const std::string &path) {
+    const std::string command = "pnmtopng >'" + path + "'";
+    FILE *pipe = popen(command.c_str(), "w");
+    if (!pipe) throw std::runtime_error("cannot run pnmtopng");
+    std::fprintf(pipe, "P6 %d %d 255\n", face.size, face.size);
+    for (Rgb c : face.pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16),
+                                      static_cast<unsigned char>(c >> 8),
+                                      static_cast<unsigned char>(c)};
+        std::fwrite(rgb, 1, 3, pipe);
+    }
+    if (pclose(pipe) != 0) throw std::runtime_error("cannot write " + path);
+}
+
 Face screenAt(Display *display, int x, int y, int size) {
     Face face(size);
     for (Rgb &p : face.pixels) p = OFF_SCREEN;

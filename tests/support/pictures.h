@@ -24,6 +24,8 @@ std::string faceWithin(Display *display, Window window, const Face &want, double
 // The square of a PNG file at (x, y), size pixels a side (the top-left 64 x 64 by default),
 // through netpbm's pngtopnm.
 Face readPngFace(const std::string &path, int x = 0, int y = 0, int size = FACE_SIZE);
+// The face as a PNG file, through netpbm's pnmtopng.
+void writePngFace(const Face &face, const std::string &path);
 
 // Paints the middle of the window in a colour the face never shows and waits up to seconds for
 // the applet to paint over it: its loop has run a pass since. Whether it did.
