@@ -131,13 +131,13 @@ face_shown() {
     done
 }
 
-# same_panel PICTURE FACE.ppm: whether the 56x56 panel of a 64x64 picture (PNG or PPM), the part
-# of the tile its shape shows, is the panel of FACE.ppm pixel for pixel.
+# same_panel PICTURE FACE: whether the 56x56 panel of a 64x64 picture (PNG or PPM), the part
+# of the tile its shape shows, is the panel of the picture FACE pixel for pixel.
 same_panel() {
     local seen want
     seen=$(mktemp) want=$(mktemp)
     anytopnm "$1" 2>/dev/null | pamcut -left 4 -top 4 -width 56 -height 56 >"$seen" 2>/dev/null
-    pamcut -left 4 -top 4 -width 56 -height 56 "$2" >"$want" 2>/dev/null
+    anytopnm "$2" 2>/dev/null | pamcut -left 4 -top 4 -width 56 -height 56 >"$want" 2>/dev/null
     local status=0
     [ -s "$seen" ] && cmp -s "$seen" "$want" || status=1
     rm -f "$seen" "$want"
