@@ -196,21 +196,22 @@ class Sway : public testing::Test {
         // Whether the session's user can run it at all, before sway is asked to.
         Child probe = spawn(withUser({runtime.path + "/vandrel", "--version"}));
         const std::string probeErr = readAll(probe.err);
-        ASSERT_EQ(waitForExit(probe, 30), 0)
-            << "the applet copied to " << runtime.path << " cannot be run as " << who() << ": "
-            << probeErr.substr(0, probeErr.find('\n'));
+        if (waitForExit(probe, 30) != 0)
+            FAIL() << "the applet copied to " << runtime.path << " cannot be run as " << who()
+                   << ": " << probeErr.substr(0, probeErr.find('\n'));
         sway = spawn(withUser({"env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
                                "XDG_RUNTIME_DIR=" + runtime.path, "WLR_BACKENDS=headless",
                                "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "sh", "-c",
                                "exec sway -c \"$0\" 2>\"$1\"", runtime.path + "/config",
                                runtime.path + "/sway.log"}),
                      {}, false);
-        ASSERT_TRUE(waitUntil(
-            30,
-            [&] { return !(socket = find("sway-ipc.")).empty() || waitForExit(sway, 0) != -1; }))
-            << "sway did not start within 30 s as " << who();
-        ASSERT_FALSE(socket.empty())
-            << "sway ended at start as " << who() << ": " << lastLine(runtime.path + "/sway.log");
+        if (!waitUntil(30, [&] {
+                return !(socket = find("sway-ipc.")).empty() || waitForExit(sway, 0) != -1;
+            }))
+            FAIL() << "sway did not start within 30 s as " << who();
+        if (socket.empty())
+            FAIL() << "sway ended at start as " << who() << ": "
+                   << lastLine(runtime.path + "/sway.log");
         ASSERT_TRUE(waitUntil(30, [&] { return !(wayland = find("wayland-")).empty(); }));
     }
 
