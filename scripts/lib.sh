@@ -120,15 +120,16 @@ window_ppm() { xwd -id "$1" -silent -nobdrs 2>/dev/null | xwdtopnm >"$2" 2>/dev/
 
 # face_shown PICTURE.ppm: whether the picture of a tile or window shows a composed face: the
 # colours that every frame holds whatever the moment (the disk's yellow and amber, the caption's
-# teal and dark teal, the panel's grey edge), where a window not yet painted shows one or two.
-# The satellites and the spot come and go, so their colours are no sign either way.
+# teal and dark teal, the panel's grey edge), where a window not yet painted shows one or two,
+# and not the faint pixel that only the sheet as loaded holds, which an expose can show before
+# the first frame. The satellites and the spot come and go, so their colours are no sign.
 face_shown() {
-    local colours
-    colours=$(ppmhist -noheader "$1" 2>/dev/null | awk '{print $1, $2, $3}') || return 1
-    local rgb
+    local colours rgb
+    colours=$(ppmhist -noheader "$1" 2>/dev/null | awk '{print $1, $2, $3}')
     for rgb in "255 255 0" "255 200 0" "121 189 191" "20 32 32" "208 208 208"; do
         grep -qx "$rgb" <<<"$colours" || return 1
     done
+    ! grep -qx "32 50 51" <<<"$colours"
 }
 
 # same_panel PICTURE FACE: whether the 56x56 panel of a 64x64 picture (PNG or PPM), the part
