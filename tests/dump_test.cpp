@@ -97,14 +97,16 @@ TEST(Dump, WorkedMomentsGiveTheWorkedValues) {
     }
 }
 
-// The first transit after the moment, in seconds since 1970: longitude 180 comes round 11.76
-// minutes after 2000-01-01 12:00 UTC (946728000), at the worked meridian's rate.
+// The first transit after the moment, in seconds since 1970: on the face's theory, longitude
+// 180 comes round 11.76 minutes after 2000-01-01 12:00 UTC (946728000), at the worked meridian's
+// rate; as the list finds it, at 12:10:21.1, where Astronomy Engine 2.1.19 puts it.
 TEST(Dump, ATransitLineGivesTheFirstTransitAfterTheMoment) {
     std::vector<std::string> f = dump("transit 2000-01-01 12:00:00 180");
-    ASSERT_EQ(f.size(), 2u);
+    ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0], "transit");
     const double worked = 946728000 + (180 - 3.0175281 * DEG) / 870.1869088 * 86400;
     EXPECT_NEAR(std::stod(f[1]), worked, 1.0);
+    EXPECT_NEAR(std::stod(f[2]), 946728000 + 10 * 60 + 21.1, 1.0);
 }
 
 // The Sun's altitude, Jupiter's altitude and azimuth at a place, as Astronomy Engine 2.1.19

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char NEW_YEAR_2024[] = "2024-01-01 00:00:00";
-
 // The applet's window as it settles: polled until it shows want, or for a few seconds. An
 // argument "NAME" stands for the display's name.
 std::string showsWithin(const std::string &when, std::vector<std::string> args, const Face &want) {
@@ -60,6 +58,32 @@ TEST(EndToEnd, ALargerScaleShowsTheFaceEnlarged) {
     for (const auto &c : cases)
         EXPECT_EQ(showsWithin(MILLENNIUM_NOON, c.args, enlarged(face, c.scale)), "")
             << "scale " << c.scale;
+}
+
+// A dated longitude is carried to the face's moment and rounded to the whole degree: each line
+// carries the spot at 2000-01-01 12:00 to 150 to 155 degrees, where the marker stands in column
+// 30 as at 150, and where the longitude as given would put it in another column or none.
+TEST(EndToEnd, AMeasuredSpotIsCarriedByItsDriftToTheFacesMoment) {
+    const std::vector<std::string> lines[] = {
+        // 31.5 days, 1.035 months at 2 degrees a month: 150.07.
+        {"--measured", "1999-12-01", "--drift", "2", "148"},
+        // Backwards, 59.5 days from a later measurement: 151.14.
+        {"--measured", "2000-03-01", "--drift", "3", "157"},
+        // 61.5 days at the default 1.68 degrees a month: 150.39.
+        {"--measured", "1999-11-01", "147"},
+        // The options after the spot.
+        {"148", "--drift", "2", "--measured", "1999-12-01"},
+        // Carried back 913.125 days, 30 months, at 7 degrees a month past zero: -210, that is 150.
+        {"--measured", "2002-07-02T15:00", "--drift", "7", "0"},
+    };
+    for (const auto &args : lines)
+        for (bool windowed : {false, true}) {
+            std::vector<std::string> line = args;
+            if (windowed) line.insert(line.begin(), "-w");
+            std::string shown;
+            for (const std::string &a : line) shown += " " + a;
+            EXPECT_EQ(showsWithin(MILLENNIUM_NOON, line, millenniumFace()), "") << shown;
+        }
 }
 
 } // namespace

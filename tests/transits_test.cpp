@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/geometry.h"
+#include "app/meridian.h"
 #include "app/options.h"
 #include "app/words.h"
 #include "app/sky.h"
@@ -108,6 +109,60 @@ TEST(Transits, ElongationFromTheWorkedDistances) {
     }
 }
 
+// The day count of a UTC moment "YYYY-MM-DDTHH:MM".
+double dayOf(const char *when) {
+    std::time_t utc = 0;
+    EXPECT_TRUE(readDate(when, utc)) << when;
+    return 25567.5 + static_cast<double>(utc) / 86400; // 1970-01-01 is day 25567.5
+}
+
+// The list's central meridian at the moment of Meeus's worked example for it (Astronomical
+// Algorithms, Example 43.a, 1992-12-16 0h UT): Astronomy Engine 2.1.19 puts the geometric disk's
+// System II meridian at 72.256 degrees with W = 43.3 + 870.270 d. Meeus gives 72.74 for the
+// illuminated disk, whose meridian lies 0.43 beyond at that phase, with his own epoch for W.
+TEST(Meridian, AtMeeussWorkedMoment) {
+    const double d = dayOf("1992-12-16T00:00");
+    EXPECT_NEAR(centralMeridianAt(d), 72.256, 0.01);
+    EXPECT_NEAR(centralMeridianAt(d) + 0.43, 72.74, 0.1);
+}
+
+// The first transit after a moment, across the two centuries, where Astronomy Engine 2.1.19 finds
+// it (the same geometry, VSOP87 and Espenak and Meeus's delta T): within 1.2 seconds, where
+// the face's short theory is off by up to 4 minutes.
+TEST(Meridian, TransitsWhereAstronomyEngineFindsThem) {
+    const struct {
+        const char *from;
+        int longitude;
+        double minutesAfter;
+    } cases[] = {
+        {"1905-06-15T00:00", 30, 332.530},  {"1950-03-01T00:00", 200, 213.891},
+        {"1992-12-16T00:00", 73, 1.232},    {"2026-12-14T18:00", 80, 253.377},
+        {"2075-08-01T00:00", 300, 453.100}, {"2100-02-20T00:00", 10, 135.377},
+    };
+    for (const auto &c : cases) {
+        const double from = dayOf(c.from);
+        const std::vector<double> got =
+            findMeridianTransits(from, from + 1, {double(c.longitude), from, 0});
+        ASSERT_GE(got.size(), 2u) << c.from; // a day holds 2.4 rotations
+        EXPECT_NEAR(minutes(got[0] - from), c.minutesAfter, 0.02) << c.from;
+        EXPECT_NEAR(minutes(got[1] - got[0]), 595.6, 0.5) << c.from;
+    }
+}
+
+// Delta T as Astronomy Engine 2.1.19 gives it (its time's tt less ut), from Espenak and Meeus's
+// polynomials, in several of their pieces.
+TEST(Meridian, DeltaTFromThePolynomials) {
+    const struct {
+        const char *when;
+        double seconds;
+    } cases[] = {{"1900-03-01T00:00", -2.61},
+                 {"1950-01-01T00:00", 29.05},
+                 {"2000-01-01T00:00", 63.85},
+                 {"2026-12-14T00:00", 75.64},
+                 {"2100-02-28T00:00", 203.03}};
+    for (const auto &c : cases) EXPECT_NEAR(deltaT(dayOf(c.when)), c.seconds, 0.01) << c.when;
+}
+
 // Astronomy Engine 2.1.19: Equator(body, time, observer, of date, aberration) then Horizon
 // without refraction, at listed minutes of 2026-12.
 TEST(Sky, TheSunAndJupiterWhereAstronomyEngineSeesThem) {
@@ -172,13 +227,13 @@ bool succeeded(const Listing &run) {
     return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 && run.err.empty();
 }
 
-// 2000-01-01 12:00 UTC: longitude 180 comes round at 12:11:46 (11.76 minutes at the worked
-// meridian's rate), shown as 12:12; the zone's own clock beside it, an hour on.
+// 2000-01-01 12:00 UTC: longitude 180 comes round at 12:10:21 (Astronomy Engine 2.1.19, with
+// System II's W = 43.3 + 870.270 d), shown as 12:10; the zone's own clock beside it, an hour on.
 TEST(TransitList, FromAGivenMomentInUtcAndLocalTime) {
     Listing run = transits({"--transits", "180", "1", "--from", "2000-01-01T12:00"}, {"TZ=CET-1"});
     ASSERT_TRUE(succeeded(run)) << run.status << run.err;
     ASSERT_EQ(run.times.size(), 3u) << run.out; // a day holds 2.4 rotations
-    EXPECT_EQ(run.times[0], "2000-01-01 12:12 UTC  2000-01-01 13:12 CET");
+    EXPECT_EQ(run.times[0], "2000-01-01 12:10 UTC  2000-01-01 13:10 CET");
     EXPECT_NE(run.out.find("longitude 180"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("105 degrees from the Sun"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("1.65 minutes"), std::string::npos) << run.out;
@@ -186,7 +241,7 @@ TEST(TransitList, FromAGivenMomentInUtcAndLocalTime) {
 
     Listing utc = transits({"--transits", "180", "1", "--from", "2000-01-01T12:00"});
     ASSERT_TRUE(succeeded(utc));
-    EXPECT_EQ(utc.times[0], "2000-01-01 12:12 UTC");
+    EXPECT_EQ(utc.times[0], "2000-01-01 12:10 UTC");
 }
 
 // The longitude is read as the face reads it, a turn more or less the same; the days default
@@ -221,15 +276,15 @@ TEST(TransitList, SaysWhenJupiterIsTooCloseToTheSun) {
 // A window that starts at the minute a transit is shown at lists it first; one that ends there
 // leaves it to the next window.
 TEST(TransitList, AWindowStartingOrEndingAtATransit) {
-    Listing at = transits({"--transits", "180", "1", "--from", "2000-01-01T12:12"});
+    Listing at = transits({"--transits", "180", "1", "--from", "2000-01-01T12:10"});
     ASSERT_TRUE(succeeded(at));
     ASSERT_FALSE(at.times.empty());
-    EXPECT_EQ(at.times[0], "2000-01-01 12:12 UTC");
-    Listing before = transits({"--transits", "180", "1", "--from", "1999-12-31T12:12"});
+    EXPECT_EQ(at.times[0], "2000-01-01 12:10 UTC");
+    Listing before = transits({"--transits", "180", "1", "--from", "1999-12-31T12:10"});
     ASSERT_TRUE(succeeded(before));
     ASSERT_FALSE(before.times.empty());
-    EXPECT_NE(before.times.back(), "2000-01-01 12:12 UTC");
-    EXPECT_LT(before.times.back(), "2000-01-01 12:12 UTC");
+    EXPECT_NE(before.times.back(), "2000-01-01 12:10 UTC");
+    EXPECT_LT(before.times.back(), "2000-01-01 12:10 UTC");
 }
 
 // The lines of times of a listing, each up to its local time: what --at keeps of them.
@@ -251,9 +306,9 @@ TEST(TransitList, AtAPlaceOnlyWhatCanBeSeenFromThere) {
         // Berlin, in its own time: the last crosses local midnight.
         {{"--transits", "80", "3", "--from", "2026-12-14T18:00", "--at", "52.52,13.40"},
          {"TZ=Europe/Berlin"},
-         {"2026-12-14 22:15 UTC  2026-12-14 23:15 CET  Jupiter 17° high in the E",
-          "2026-12-16 04:02 UTC  2026-12-16 05:02 CET  Jupiter 50° high in the SSW",
-          "2026-12-16 23:53 UTC  2026-12-17 00:53 CET  Jupiter 33° high in the ESE"},
+         {"2026-12-14 22:13 UTC  2026-12-14 23:13 CET  Jupiter 17° high in the E",
+          "2026-12-16 04:00 UTC  2026-12-16 05:00 CET  Jupiter 50° high in the SSW",
+          "2026-12-16 23:51 UTC  2026-12-17 00:51 CET  Jupiter 33° high in the ESE"},
          "seen from 52.52 N 13.40 E, with the Sun 6° or more below the horizon and Jupiter 10° "
          "or more\nabove it:\n",
          "Left out, 4 of the 7 transits: 3 in daylight or twilight, 1 with Jupiter lower than "
@@ -261,26 +316,26 @@ TEST(TransitList, AtAPlaceOnlyWhatCanBeSeenFromThere) {
         // Either side of the date line.
         {{"--transits", "80", "6", "--from", "2026-12-14", "--at", "-41.3,174.8"},
          {"TZ=UTC"},
-         {"2026-12-16 13:57 UTC  Jupiter 24° high in the NE",
-          "2026-12-18 15:35 UTC  Jupiter 34° high in the NNE"},
+         {"2026-12-16 13:56 UTC  Jupiter 24° high in the NE",
+          "2026-12-18 15:34 UTC  Jupiter 34° high in the NNE"},
          "seen from 41.30 S 174.80 E,",
          "Left out, 13 of the 15 transits:"},
         {{"--transits", "80", "2", "--from", "2026-12-14", "--at", "21.3,-157.8"},
          {"TZ=UTC"},
-         {"2026-12-14 12:19 UTC  Jupiter 52° high in the E"},
+         {"2026-12-14 12:18 UTC  Jupiter 51° high in the E"},
          "seen from 21.30 N 157.80 W,",
          "Left out, 4 of the 5 transits:"},
         {{"--at", "-33.9,18.4", "--transits", "80", "2", "--from", "2026-12-14"},
          {"TZ=UTC"},
-         {"2026-12-14 02:24 UTC  Jupiter 41° high in the NNE"},
+         {"2026-12-14 02:22 UTC  Jupiter 41° high in the NNE"},
          "seen from 33.90 S 18.40 E,",
          "Left out, 4 of the 5 transits:"},
         // Polar night at 78 N in December: Jupiter circles low; midnight sun in June.
         {{"--transits", "80", "2", "--from", "2026-12-14", "--at", "78,15"},
          {"TZ=UTC"},
-         {"2026-12-14 02:24 UTC  Jupiter 25° high in the SSE",
-          "2026-12-14 22:15 UTC  Jupiter 16° high in the E",
-          "2026-12-15 08:10 UTC  Jupiter 17° high in the WSW"},
+         {"2026-12-14 02:22 UTC  Jupiter 25° high in the SSE",
+          "2026-12-14 22:13 UTC  Jupiter 16° high in the E",
+          "2026-12-15 08:09 UTC  Jupiter 17° high in the WSW"},
          "seen from 78.00 N 15.00 E,",
          "Left out, 2 of the 5 transits: 2 with Jupiter lower than 10°.\n"},
         {{"--transits", "80", "2", "--from", "2026-06-10", "--at", "78,15"},
@@ -328,6 +383,73 @@ TEST(TransitList, AtAPlaceNearTheSunStillWarns) {
         << run.out;
 }
 
+// A dated longitude: carried to each transit by its drift (the times where Astronomy Engine
+// 2.1.19 finds the carried longitude on its meridian), the header saying so and carrying it to
+// the list's start (29.75 days at 1.5 degrees a month: 81.47).
+TEST(TransitList, AMeasuredLongitudeIsCarriedToEachTransit) {
+    Listing run = transits({"--transits", "80", "3", "--from", "2026-12-14T18:00", "--measured",
+                            "2026-11-15", "--drift", "1.5"});
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    EXPECT_EQ(run.out.rfind(
+                  "System II longitude 80 as measured on 2026-11-15, drifting +1.50° a "
+                  "month (as given),\ncarried to 81.5 at the list's start, on Jupiter's central "
+                  "meridian, 3 days from 2026-12-14 18:00 UTC:\n",
+                  0),
+              0u)
+        << run.out;
+    EXPECT_EQ(run.out.find("Measured"), std::string::npos) << run.out;
+    const std::vector<std::string> want = {"2026-12-14 22:16 UTC", "2026-12-15 08:11 UTC",
+                                           "2026-12-15 18:07 UTC", "2026-12-16 04:03 UTC",
+                                           "2026-12-16 13:58 UTC", "2026-12-16 23:54 UTC",
+                                           "2026-12-17 09:50 UTC"};
+    EXPECT_EQ(run.times, want);
+    // At each minute shown the carried longitude is on the meridian, within the half minute
+    // that rounding to the minute allows: 0.30 degrees.
+    const SpotMeasurement spot = {80, dayOf("2026-11-15T00:00"), 1.5};
+    for (const std::string &time : run.times) {
+        const std::string when = time.substr(0, 10) + "T" + time.substr(11, 5);
+        const double d = dayOf(when.c_str());
+        const double off = std::remainder(centralMeridianAt(d) - carriedLongitude(spot, d), 360);
+        EXPECT_LE(std::fabs(off), 870.27 / 1440 / 2) << time;
+    }
+}
+
+// A measurement far from the list's start says what its age costs, from the back-test over the
+// measured record (scripts/drift-backtest: the largest error after 12 months, 29 minutes by the
+// default drift and 18 by the drift of the year before), and more beyond a year.
+TEST(TransitList, AnOldOrLateMeasurementIsWarnedOf) {
+    const struct {
+        std::vector<std::string> dated;
+        const char *header, *warning; // warning: nothing when the measurement is fresh
+    } cases[] = {
+        {{"--measured", "2026-06-17"}, "(the default drift)", nullptr}, // 5.9 months
+        {{"--measured", "2026-04-14"},
+         "(the default drift)",
+         "Measured 8 months before the list's start: expect the times to be off by up to 29 "
+         "minutes;\na newer measurement mends it.\n"},
+        {{"--measured", "2027-10-01", "--drift", "1"},
+         "drifting +1.00° a month (as given)",
+         "Measured 10 months after the list's start: expect the times to be off by up to 18 "
+         "minutes;\n"},
+        {{"--measured", "2024-12-14T18:00"},
+         "as measured on 2024-12-14 18:00 UTC,",
+         "Measured 24 months before the list's start: expect the times to be off by up to 58 "
+         "minutes;\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"--transits", "80", "1", "--from", "2026-12-14T18:00"};
+        args.insert(args.end(), c.dated.begin(), c.dated.end());
+        Listing run = transits(args);
+        ASSERT_TRUE(succeeded(run)) << run.err;
+        EXPECT_NE(run.out.find(c.header), std::string::npos) << run.out;
+        if (c.warning)
+            EXPECT_NE(run.out.find(c.warning), std::string::npos) << run.out;
+        else
+            EXPECT_EQ(run.out.find("Measured"), std::string::npos) << run.out;
+        EXPECT_FALSE(run.times.empty()) << run.out;
+    }
+}
+
 TEST(TransitList, BadInputIsOneLineAndNoTimes) {
     const struct {
         std::vector<std::string> args;
@@ -362,6 +484,26 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
         {{"--transits", "80", "--at"}, "--at needs a place"},
         {{"--transits", "80", "--at", "52,13", "--at", "48,2"}, "--at is given twice"},
         {{"--at", "52,13", "80"}, "--at goes only with --transits"},
+        // The spot's date and drift, in either mode.
+        {{"--transits", "80", "--measured", "2026-02-30"}, "\"2026-02-30\""},
+        {{"--measured", "2026-13-01", "80"}, "\"2026-13-01\""},
+        {{"--transits", "80", "--measured", "26-11-15"}, "\"26-11-15\""},
+        {{"--measured", "", "80"}, "--measured needs the date"},
+        {{"--transits", "80", "--measured"}, "--measured needs the date"},
+        {{"--measured", "1900-02-28", "80"}, "from 1900-03-01 to 2100-02-28"},
+        {{"--transits", "80", "--measured", "2100-03-01"}, "from 1900-03-01 to 2100-02-28"},
+        {{"--measured", "2026-11-15", "--measured", "2026-11-16", "80"},
+         "--measured is given twice"},
+        {{"--measured", "2026-11-15", "--drift", "1.5x", "80"}, "\"1.5x\""},
+        {{"--transits", "80", "--measured", "2026-11-15", "--drift", "nan"}, "\"nan\""},
+        {{"--measured", "2026-11-15", "--drift", "inf", "80"}, "\"inf\""},
+        {{"--measured", "2026-11-15", "--drift", "", "80"}, "--drift takes degrees a month"},
+        {{"--measured", "2026-11-15", "--drift", "10.01", "80"}, "\"10.01\""},
+        {{"--transits", "80", "--measured", "2026-11-15", "--drift", "-11"}, "\"-11\""},
+        {{"--measured", "2026-11-15", "--drift", "1", "--drift", "2", "80"},
+         "--drift is given twice"},
+        {{"--drift", "1.5", "80"}, "--drift goes only with --measured"},
+        {{"--transits", "80", "--drift", "1.5"}, "--drift goes only with --measured"},
     };
     for (const auto &c : cases) {
         Listing run = transits(c.args);

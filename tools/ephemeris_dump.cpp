@@ -12,9 +12,11 @@
 // Out: utc distance_au cm_deg dec_deg, then X Y far for satellites I to IV (planet radii, far 1
 // beyond the planet), the longitude, then the marker's and each dot's column,row (the top-left
 // pixel); "-" where nothing is drawn, "nan" for what a face line does not give. For a transit
-// line: "transit" and the moment in seconds since 1970, unrounded. For a sky line: "sky", the
+// line: "transit" and the moments in seconds since 1970, unrounded, on the face's theory and as
+// the transit list finds them. For a sky line: "sky", the
 // Sun's altitude, Jupiter's altitude and azimuth (from north through east), in degrees.
 #include "app/geometry.h"
+#include "app/meridian.h"
 #include "app/sky.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
@@ -101,16 +103,19 @@ bool dumpFace(const char *line) {
     return true;
 }
 
-// The first transit within a day of the moment, on the clock that the day count runs with.
+// The first transit within a day of the moment, on the clock that the day count runs with: as
+// the face's theory has it, then as the list finds it.
 bool dumpTransit(const char *line, int longitude) {
     struct tm utc;
     int spot = longitude;
     if (!readMoment(line + std::strlen("transit "), utc, spot)) return false;
     const double day = daysSince1900(utc);
-    const time_t start = timegm(&utc);
-    std::vector<double> transits = findTransits(day, day + 1, spot);
-    if (transits.empty()) return false;
-    std::printf("transit %.3f\n", static_cast<double>(start) + (transits[0] - day) * 86400);
+    const double start = static_cast<double>(timegm(&utc));
+    const std::vector<double> face = findTransits(day, day + 1, spot);
+    const std::vector<double> list = findMeridianTransits(day, day + 1, {double(spot), day, 0});
+    if (face.empty() || list.empty()) return false;
+    std::printf("transit %.3f %.3f\n", start + (face[0] - day) * 86400,
+                start + (list[0] - day) * 86400);
     return true;
 }
 

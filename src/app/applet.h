@@ -2,13 +2,21 @@
 // The applet core: its two start-up values, the main loop and the frame composition.
 #pragma once
 
+#include "ephemeris/spot_drift.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdint>
 
-// Written once at start-up, read by every frame.
-extern std::int32_t spotLongitude; // System II, whole degrees, as given
+// Written at start-up, read by every frame.
+extern std::int32_t spotLongitude; // System II, whole degrees, as given or carried
 extern char satelliteLetters[4];   // labels of satellites I to IV
+// With --measured, the spot as measured: its longitude is carried with each ephemeris update.
+extern bool spotMeasured;
+extern SpotMeasurement spotMeasurement;
+
+// The ephemeris for the clock's moment and, for a measured spot, its whole-degree longitude then.
+void updateSky();
 
 // True on the passes that recompute the ephemeris: the first, then every 102nd.
 bool ephemerisUpdateDue(int &updateCounter);

@@ -10,6 +10,8 @@
 
 std::int32_t spotLongitude;
 char satelliteLetters[4];
+bool spotMeasured;
+SpotMeasurement spotMeasurement;
 
 namespace {
 

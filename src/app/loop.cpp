@@ -51,6 +51,13 @@ bool handleEvent(const XEvent &event) {
     }
 }
 
+// The spot moves by a degree in two or three weeks: carried once an update, never a pass.
+void updateSky() {
+    updateEphemerisNow();
+    if (spotMeasured)
+        spotLongitude = wholeDegrees(carriedLongitude(spotMeasurement, ephemeris.day));
+}
+
 void runPass(int &updateCounter) {
     XEvent event;
     bool exposed = false;
@@ -69,7 +76,7 @@ void runPass(int &updateCounter) {
     if (exposed) refreshWindows();
     continueRedocking();
     composeFrame();
-    if (ephemerisUpdateDue(updateCounter)) updateEphemerisNow();
+    if (ephemerisUpdateDue(updateCounter)) updateSky();
     refreshWindows();
     // Everything the pass asked of the server leaves in one write, so the frame is on the screen
     // before the sleep.

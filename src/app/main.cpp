@@ -41,8 +41,10 @@ int runApplet(int argc, char **argv, const CommandLine &line) {
         return 1;
     }
     spotLongitude = parseSpotArgument(line.spot);
+    spotMeasured = line.measuredGiven;
+    spotMeasurement = {static_cast<double>(spotLongitude), line.measuredDay, line.drift};
     std::memcpy(satelliteLetters, "IEGC", sizeof satelliteLetters);
-    updateEphemerisNow();
+    updateSky();
     runMainLoop();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/options.h"
 #include "app/words.h"
+#include "ephemeris/timebase.h"
+#include "ephemeris/transits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +13,19 @@
 
 namespace {
 
-enum OptionId { DISPLAY, WINDOWED, GEOMETRY, SCALE, TRANSITS, FROM, AT, HELP, VERSION };
+enum OptionId {
+    DISPLAY,
+    WINDOWED,
+    GEOMETRY,
+    SCALE,
+    TRANSITS,
+    FROM,
+    AT,
+    MEASURED,
+    DRIFT,
+    HELP,
+    VERSION
+};
 
 // The modes an option may be given in.
 enum : unsigned { IN_APPLET = 1, IN_TRANSITS = 2, ANYWHERE = IN_APPLET | IN_TRANSITS };
@@ -29,6 +43,14 @@ struct Option {
 };
 
 constexpr Option OPTIONS[] = {
+    {MEASURED, nullptr, "--measured", true, ANYWHERE, 0, 0, 0, "--measured DATE",
+     "the spot's longitude was measured on DATE (UTC,\n"
+     "YYYY-MM-DD): carry it by its drift to the moment shown"},
+    // Its default is a decimal, given to the help apart (see printHelp).
+    {DRIFT, nullptr, "--drift", true, ANYWHERE, -DRIFT_LIMIT, DRIFT_LIMIT, 0, "--drift DEGREES",
+     "with --measured: the spot's drift in degrees a month,\n"
+     "from %1$d to %2$d, positive as its longitude grows; by\n"
+     "default %3$.2f, its mean over the last three years"},
     {DISPLAY, nullptr, "-display", true, ANYWHERE, 0, 0, 0, "-display NAME",
      "the X display to use, anywhere on the line"},
     {WINDOWED, "-w", "--windowed", false, IN_APPLET, 0, 0, 0, "-w, --windowed",
@@ -57,6 +79,11 @@ constexpr Option OPTIONS[] = {
 };
 
 constexpr int HELP_COLUMN = 21; // where the help text of each option starts
+// The way to run it, before the options: the spot drifts, so a longitude comes with its date.
+constexpr const char *DATED_FORM =
+    "  run it with the spot's longitude as observers publish it, dated and drifting:\n"
+    "    vandrel --measured 2026-11-15 --drift 1.5 80\n"
+    "  (observers' reports, such as the BAA Jupiter Section's, give all three)";
 constexpr const char *PLACE_FORM = "LAT,LON in decimal degrees, north and east positive";
 constexpr const char *DATE_FORMS = "YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC)";
 
@@ -150,6 +177,32 @@ std::string take(const Given &g, CommandLine &line) {
         if (!readDate(g.value, line.from))
             return std::string("--from needs a date, ") + DATE_FORMS + ", not " + quoted(g.value);
         return "";
+    case MEASURED: {
+        if (line.measuredGiven) return "--measured is given twice";
+        line.measuredGiven = true;
+        const std::string wrong =
+            std::string("--measured needs the date of the measurement, ") + DATE_FORMS;
+        std::time_t utc;
+        std::tm date;
+        if (g.value == nullptr) return wrong;
+        if (!readDate(g.value, utc) || gmtime_r(&utc, &date) == nullptr)
+            return wrong + ", not " + quoted(g.value);
+        line.measured = utc;
+        line.measuredDay = daysSince1900(date);
+        if (line.measuredDay < FIRST_TRANSIT_DAY || line.measuredDay > LAST_TRANSIT_DAY)
+            return "--measured takes a date from 1900-03-01 to 2100-02-28, not " + quoted(g.value);
+        return "";
+    }
+    case DRIFT: {
+        if (line.driftGiven) return "--drift is given twice";
+        line.driftGiven = true;
+        const std::string wrong = "--drift takes degrees a month, a decimal from " +
+                                  std::to_string(o.low) + " to " + std::to_string(o.high);
+        if (g.value == nullptr) return wrong;
+        if (!readDecimal(g.value, line.drift) || line.drift < o.low || line.drift > o.high)
+            return wrong + ", not " + quoted(g.value);
+        return "";
+    }
     case AT:
         if (line.atGiven) return "--at is given twice";
         line.atGiven = true;
@@ -233,15 +286,20 @@ CommandLine readCommandLine(char *const *argv) {
     }
     if (line.geometry && !line.windowed)
         return refused("-geometry goes only with -w: a dock places the tile itself (see --help)");
+    if (line.driftGiven && !line.measuredGiven)
+        return refused("--drift goes only with --measured: a drift from when? (see --help)");
     std::string wrong = takePlainWords(plain, line);
     return wrong.empty() ? line : refused(wrong);
 }
 
 void printHelp(std::FILE *out) {
-    std::fprintf(out, "%s\n", USAGE);
+    std::fprintf(out, "%s\n%s\n", USAGE, DATED_FORM);
     for (const Option &o : OPTIONS) {
         char text[512];
-        std::snprintf(text, sizeof text, o.help, o.low, o.high, o.byDefault);
+        if (o.id == DRIFT)
+            std::snprintf(text, sizeof text, o.help, o.low, o.high, DEFAULT_DRIFT);
+        else
+            std::snprintf(text, sizeof text, o.help, o.low, o.high, o.byDefault);
         int width = std::fprintf(out, "  %s", o.synopsis);
         if (width >= HELP_COLUMN - 1) {
             std::fputc('\n', out);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/sky.h"
+#include "ephemeris/spot_drift.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,12 @@ struct CommandLine {
     std::time_t from = 0; // the window's start when fromGiven, seconds since 1970 UTC
     bool atGiven = false; // only the transits that can be seen from this place
     Place at = {};
+    // Either mode: the spot's longitude dated, and carried by its drift from that day.
+    bool measuredGiven = false;
+    std::time_t measured = 0; // when, seconds since 1970 UTC
+    double measuredDay = 0;   // the same as a day count
+    bool driftGiven = false;
+    double drift = DEFAULT_DRIFT; // degrees a month
 };
 
 // Reads argv (argv[0] the program's name, then the arguments up to a null entry). Help and

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/transit_list.h"
+#include "app/meridian.h"
 #include "app/sky.h"
+#include "ephemeris/spot_drift.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 
@@ -11,6 +13,13 @@
 namespace {
 
 constexpr double SECONDS_PER_DAY = 86400;
+
+// A measurement older (or younger) than this at the list's start is worth a warning.
+constexpr double FRESH_MONTHS = 6;
+// The largest error of a longitude carried 12 months that the back-test over the measured record
+// of 1995-2025 found, in minutes of transit time (scripts/drift-backtest, docs/ACCURACY.md): by
+// the default drift, and by the drift of the twelve months before, as observers give it.
+constexpr double YEAR_OLD_ERROR_DEFAULT_DRIFT = 29, YEAR_OLD_ERROR_GIVEN_DRIFT = 18;
 
 void printMinute(std::FILE *out, std::time_t t, bool local) {
     std::tm when;
@@ -32,6 +41,42 @@ std::string placeName(const Place &place) {
                   place.latitude < 0 ? 'S' : 'N', std::fabs(place.longitude),
                   place.longitude < 0 ? 'W' : 'E');
     return text;
+}
+
+// The date of a measurement, with its time when it has one.
+std::string dateName(std::time_t t) {
+    std::tm when;
+    char text[32] = "";
+    if (gmtime_r(&t, &when) != nullptr)
+        std::strftime(text, sizeof text,
+                      when.tm_hour || when.tm_min ? "%Y-%m-%d %H:%M UTC" : "%Y-%m-%d", &when);
+    return text;
+}
+
+// The spot as measured and carried to the list's start; then, for a measurement far from the
+// start, what its age costs.
+void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasurement &spot,
+                      double firstDay) {
+    double carried = std::fmod(carriedLongitude(spot, firstDay), 360.0);
+    if (carried < 0) carried += 360;
+    std::fprintf(out,
+                 "System II longitude %d as measured on %s, drifting %+.2f° a month (%s),\n"
+                 "carried to %.1f at the list's start, on Jupiter's central meridian, ",
+                 line.longitude, dateName(line.measured).c_str(), spot.drift,
+                 line.driftGiven ? "as given" : "the default drift", carried);
+}
+
+void printAge(std::FILE *out, const CommandLine &line, double firstDay) {
+    const double months = std::fabs(firstDay - line.measuredDay) / DAYS_PER_MONTH;
+    if (months <= FRESH_MONTHS) return;
+    const double yearOld =
+        line.driftGiven ? YEAR_OLD_ERROR_GIVEN_DRIFT : YEAR_OLD_ERROR_DEFAULT_DRIFT;
+    const long whole = std::lround(months);
+    std::fprintf(out,
+                 "Measured %ld months %s the list's start: expect the times to be off by up to "
+                 "%.0f minutes;\na newer measurement mends it.\n",
+                 whole, line.measuredDay < firstDay ? "before" : "after",
+                 yearOld * std::fmax(1.0, months / 12));
 }
 
 // How many transits of the window the place cannot see, and why; the first reason counts.
@@ -71,15 +116,22 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     // that meet list each transit once.
     const double margin = 1.0 / 1440;
     const std::time_t end = first + static_cast<std::time_t>(days * SECONDS_PER_DAY);
+    // Undated, the longitude stands still.
+    const SpotMeasurement spot = {static_cast<double>(line.longitude),
+                                  line.measuredGiven ? line.measuredDay : firstDay,
+                                  line.measuredGiven ? line.drift : 0};
     std::vector<std::time_t> minutes;
-    for (double d : findTransits(firstDay - margin, firstDay + days + margin, line.longitude)) {
+    for (double d : findMeridianTransits(firstDay - margin, firstDay + days + margin, spot)) {
         double seconds = static_cast<double>(first) + (d - firstDay) * SECONDS_PER_DAY;
         std::time_t minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
         if (minute >= first && minute < end) minutes.push_back(minute);
     }
 
-    std::fprintf(out, "System II longitude %d on Jupiter's central meridian, %d day%s from ",
-                 line.longitude, days, days == 1 ? "" : "s");
+    if (line.measuredGiven)
+        printMeasurement(out, line, spot, firstDay);
+    else
+        std::fprintf(out, "System II longitude %d on Jupiter's central meridian, ", line.longitude);
+    std::fprintf(out, "%d day%s from ", days, days == 1 ? "" : "s");
     printMinute(out, first, false);
     if (line.atGiven)
         std::fprintf(out,
@@ -92,6 +144,7 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     std::fprintf(out, "Jupiter stands %ld degree%s from the Sun", degrees, degrees == 1 ? "" : "s");
     if (elongation < UNOBSERVABLE_ELONGATION) std::fprintf(out, ": too close to it to be observed");
     std::fprintf(out, ".\n");
+    if (line.measuredGiven) printAge(out, line, firstDay);
 
     int daylight = 0, low = 0;
     for (std::time_t minute : minutes) {

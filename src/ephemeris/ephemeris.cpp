@@ -71,6 +71,7 @@ void computeEphemeris(double d) {
     ephemeris.centralMeridian = s.centralMeridian;
     ephemeris.earthDeclination = s.earthDeclination;
     ephemeris.distanceAu = s.delta;
+    ephemeris.day = d;
     for (int i = 0; i < SATELLITE_COUNT; i++) {
         ephemeris.satelliteRadius[i] = s.satelliteRadius[i];
         ephemeris.satelliteAngle[i] = s.satelliteAngle[i];

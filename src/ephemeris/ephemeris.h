@@ -12,6 +12,7 @@ struct EphemerisState {
     double satelliteAngle[SATELLITE_COUNT];  // radians, 0 to 2pi; far side between pi/2 and 3pi/2
     double earthDeclination;                 // radians, as seen from Jupiter
     double distanceAu;                       // Earth to Jupiter
+    double day;                              // the day count they are for
 };
 
 extern EphemerisState ephemeris;

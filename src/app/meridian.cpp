@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "app/meridian.h"
+
+#include <libnova/jupiter.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double DEG = std::numbers::pi / 180;
+constexpr double JULIAN_DAY_OF_DAY_ZERO = 2415020.0; // the day count's origin, 1900 Jan 0.5 UT
+constexpr double J2000 = 2451545.0;
+constexpr double SECONDS_PER_DAY = 86400;
+constexpr double LIGHT_DAYS_PER_AU = 1 / 173.1446326846693;
+// System II: W = 43.3 + 870.270 d from J2000 (TT) at the moment the light left Jupiter.
+constexpr double W_AT_J2000 = 43.3, W_DEGREES_PER_DAY = 870.27;
+
+// ΔT by segments: from the first year on which the polynomial holds, its origin and
+// coefficients of (year - origin)^0..5. After 2050 the long-term parabola takes over.
+struct DeltaTSegment {
+    double from, origin, c[6];
+};
+constexpr DeltaTSegment DELTA_T[] = {
+    {1900, 1900, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197, 0}},
+    {1920, 1920, {21.20, 0.84493, -0.076100, 0.0020936, 0, 0}},
+    {1941, 1950, {29.07, 0.407, -1 / 233.0, 1 / 2547.0, 0, 0}},
+    {1961, 1975, {45.45, 1.067, -1 / 260.0, -1 / 718.0, 0, 0}},
+    {1986, 2000, {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599}},
+    {2005, 2000, {62.92, 0.32217, 0.005589, 0, 0, 0}},
+};
+constexpr double DELTA_T_PARABOLA_FROM = 2050;
+
+struct Vector {
+    double x, y, z;
+};
+
+double dot(Vector a, Vector b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vector cross(Vector a, Vector b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vector unit(Vector a) {
+    const double n = std::sqrt(dot(a, a));
+    return {a.x / n, a.y / n, a.z / n};
+}
+Vector direction(double rightAscension, double declination) {
+    return {std::cos(declination) * std::cos(rightAscension),
+            std::cos(declination) * std::sin(rightAscension), std::sin(declination)};
+}
+
+// Jupiter's north pole on the mean equator of J2000 (IAU), t days of TT from J2000.
+Vector jupiterPole(double t) {
+    const double T = t / 36525;
+    const double a = DEG * (99.360714 + 4850.4046 * T), b = DEG * (175.895369 + 1191.9605 * T),
+                 c = DEG * (300.323162 + 262.5475 * T), d = DEG * (114.012305 + 6070.2476 * T),
+                 e = DEG * (49.511251 + 64.3000 * T);
+    const double alpha = 268.056595 - 0.006499 * T + 0.000117 * std::sin(a) +
+                         0.000938 * std::sin(b) + 0.001432 * std::sin(c) + 0.000030 * std::sin(d) +
+                         0.002150 * std::sin(e);
+    const double delta = 64.495303 + 0.002413 * T + 0.000050 * std::cos(a) +
+                         0.000404 * std::cos(b) + 0.000617 * std::cos(c) - 0.000013 * std::cos(d) +
+                         0.000926 * std::cos(e);
+    return direction(alpha * DEG, delta * DEG);
+}
+
+// The meridian less the longitude, folded into [-180, 180).
+double offset(double d, double longitude) {
+    return std::remainder(centralMeridianAt(d) - longitude, 360.0);
+}
+
+// Newton's steps from a guess: the meridian turns at W's rate within a part in a thousand.
+double transitNear(double d, const SpotMeasurement &spot) {
+    for (int step = 0; step < 8; step++) {
+        const double late = offset(d, carriedLongitude(spot, d)) / W_DEGREES_PER_DAY;
+        d -= late;
+        if (std::fabs(late) < 1e-9) break;
+    }
+    return d;
+}
+
+} // namespace
+
+double deltaT(double d) {
+    const double year = 2000 + (d + JULIAN_DAY_OF_DAY_ZERO - J2000 - 14) / 365.24217;
+    if (year >= DELTA_T_PARABOLA_FROM) {
+        const double u = (year - 1820) / 100;
+        return -20 + 32 * u * u - 0.5628 * (2150 - year);
+    }
+    const DeltaTSegment *s = &DELTA_T[0];
+    for (const DeltaTSegment &next : DELTA_T)
+        if (year >= next.from) s = &next;
+    const double u = year - s->origin;
+    double value = 0;
+    for (int k = 5; k >= 0; k--) value = value * u + s->c[k];
+    return value;
+}
+
+double centralMeridianAt(double d) {
+    const double julianDay = d + JULIAN_DAY_OF_DAY_ZERO;
+    const double terrestrial = julianDay + deltaT(d) / SECONDS_PER_DAY;
+    ln_equ_posn seen;
+    ln_get_jupiter_equ_coords(terrestrial, &seen);
+    const double emitted =
+        terrestrial - ln_get_jupiter_earth_dist(terrestrial) * LIGHT_DAYS_PER_AU - J2000;
+    const Vector pole = jupiterPole(emitted);
+    const Vector towardsJupiter = direction(seen.ra * DEG, seen.dec * DEG);
+    const Vector towardsEarth = {-towardsJupiter.x, -towardsJupiter.y, -towardsJupiter.z};
+    // Longitudes count from the node of Jupiter's equator on the Earth's equator of J2000.
+    const Vector node = unit(cross({0, 0, 1}, pole));
+    const double theta =
+        std::atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) / DEG;
+    const double w = W_AT_J2000 + W_DEGREES_PER_DAY * emitted;
+    const double meridian = std::fmod(w - theta, 360.0);
+    return meridian < 0 ? meridian + 360 : meridian;
+}
+
+std::vector<double> findMeridianTransits(double from, double to, const SpotMeasurement &spot) {
+    std::vector<double> transits;
+    const double rotation = 360 / W_DEGREES_PER_DAY;
+    // How far the meridian has yet to turn to the longitude: a transit exactly at the start
+    // belongs to the window, one exactly at its end to the next.
+    double ahead = std::fmod(carriedLongitude(spot, from) - centralMeridianAt(from), 360.0);
+    if (ahead < 0) ahead += 360;
+    for (double guess = from + ahead / W_DEGREES_PER_DAY; guess < to + rotation;
+         guess += rotation) {
+        const double d = transitNear(guess, spot);
+        if (d >= from && d < to && (transits.empty() || d - transits.back() > rotation / 2))
+            transits.push_back(d);
+        guess = d;
+    }
+    return transits;
+}
