@@ -2,8 +2,9 @@
 // The cost of one main-loop pass at a fixed moment, 2000-01-01 12:00:00 UTC: X requests, heap
 // allocations and wall time per pass, on the display in DISPLAY. Run it under callgrind with
 //   --collect-atstart=no --toggle-collect='measuredPasses*'
-// to count the pass's instructions alone. Usage: pass_cost [PASSES [SCALE [-w]]], -w for the
-// face in an ordinary window rather than the dock tile.
+// to count the pass's instructions alone. Usage: pass_cost [PASSES [SCALE [-w | --measured]]],
+// -w for the face in an ordinary window rather than the dock tile, --measured for a spot dated a
+// month before and carried at each update (to 150, the same face).
 #include "app/applet.h"
 #include "art/sheet.h"
 #include "dock/dock.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv) {
     const int passes = argc > 1 ? std::atoi(argv[1]) : 10200;
     const int scale = argc > 2 ? std::atoi(argv[2]) : 1;
     const bool windowed = argc > 3 && std::strcmp(argv[3], "-w") == 0;
+    const bool measured = argc > 3 && std::strcmp(argv[3], "--measured") == 0;
     char *appArgv[] = {const_cast<char *>("vandrel"), const_cast<char *>("150"), nullptr};
     connectDisplay(2, appArgv);
     if (windowed) {
@@ -69,8 +71,10 @@ int main(int argc, char **argv) {
                          "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", scale);
     }
     spotLongitude = 150;
+    spotMeasured = measured;
+    spotMeasurement = {148, 36525 - 31.5, 2}; // 1999-12-01, 150.07 at the frozen moment
     std::memcpy(satelliteLetters, "IEGC", 4);
-    updateEphemerisNow();
+    updateSky();
     int counter = FIRST_UPDATE_COUNTER;
     // The first exposures and lazy allocations. No round trip after them: libX11 would then keep
     // the request on its list until some later event, and read the socket twice a pass for it,
@@ -87,7 +91,10 @@ int main(int argc, char **argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     unsigned long requests = NextRequest(dock.display) - firstRequest - 1; // less XSync's own
 
-    std::printf("passes %d at scale %d%s\n", passes, scale, windowed ? ", windowed" : "");
+    std::printf("passes %d at scale %d%s\n", passes, scale,
+                windowed   ? ", windowed"
+                : measured ? ", spot measured"
+                           : "");
     std::printf("X requests per pass %.2f\n", static_cast<double>(requests) / passes);
     std::printf("heap allocations per pass %.4f\n", static_cast<double>(allocations) / passes);
     std::printf("wall time per pass, server included %.2f us\n", seconds * 1e6 / passes);

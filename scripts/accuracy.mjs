@@ -124,15 +124,16 @@ for (const p of periods)
     samples.push({ period: p, date, longitude: Math.floor(random() * 360), ref: reference(date) });
   }
 const applet = dump(samples.map((s) => `${stamp(s.date)} ${s.longitude}`));
-// The first transit of each sample's longitude after its moment, as --transits finds it.
+// The first transit of each sample's longitude after its moment, on the face's theory and as
+// --transits finds it on its precise meridian.
 const transits = spawnSync(dumpTool, [], {
   input: samples.map((s) => `transit ${stamp(s.date)} ${s.longitude}`).join('\n') + '\n',
   encoding: 'utf8', maxBuffer: 1 << 28,
-}).stdout.trim().split('\n').map((line) => Number(line.split(' ')[1]) * 1000);
+}).stdout.trim().split('\n').map((line) => line.split(' ').slice(1).map((t) => Number(t) * 1000));
 const placed = dump(samples.map((s) => `face ${s.ref.centralMeridian} ${s.longitude} ` +
   s.ref.offsets.map((o) => `${o.x} ${o.y} ${o.far ? 1 : 0}`).join(' ')));
 
-const tsv = ['year\tdistance_error_au\tcm_error_deg\tx_error_px\ty_error_px\ttransit_error_min'];
+const tsv = ['year\tdistance_error_au\tcm_error_deg\tx_error_px\ty_error_px\ttransit_error_min\tlist_transit_error_min'];
 samples.forEach((s, n) => {
   const a = applet[n], r = s.ref, face = placed[n];
   const row = {
@@ -140,7 +141,8 @@ samples.forEach((s, n) => {
     cm: angleBetween(a.centralMeridian, r.centralMeridian),
     xs: [], ys: [], dotsBoth: 0, dotsMoved: 0, drawnApplet: 0, wronglyDrawn: 0, drawnRef: 0, wronglyHidden: 0,
     marker: a.marker !== null, markerMoved: a.marker !== null && a.marker !== face.marker,
-    transit: Math.abs(transits[n] - referenceTransit(transits[n], s.longitude)) / 60000,
+    transit: Math.abs(transits[n][0] - referenceTransit(transits[n][0], s.longitude)) / 60000,
+    listTransit: Math.abs(transits[n][1] - referenceTransit(transits[n][1], s.longitude)) / 60000,
   };
   for (let i = 0; i < 4; i++) {
     const mine = a.dots[i], truth = face.dots[i];
@@ -157,8 +159,8 @@ samples.forEach((s, n) => {
   }
   s.period.rows.push(row);
   const year = s.date.getUTCFullYear() + s.date.getUTCMonth() / 12;
-  row.xs.forEach((x, k) => tsv.push([year.toFixed(3), row.distance, row.cm, x, row.ys[k], row.transit].join('\t')));
-  if (!row.xs.length) tsv.push([year.toFixed(3), row.distance, row.cm, '', '', row.transit].join('\t'));
+  row.xs.forEach((x, k) => tsv.push([year.toFixed(3), row.distance, row.cm, x, row.ys[k], row.transit, row.listTransit].join('\t')));
+  if (!row.xs.length) tsv.push([year.toFixed(3), row.distance, row.cm, '', '', row.transit, row.listTransit].join('\t'));
 });
 writeFileSync(tsvPath, tsv.join('\n') + '\n');
 
@@ -171,19 +173,22 @@ const percent = (part, whole) => (whole ? `${((100 * part) / whole).toFixed(1)} 
 const sum = (rows, key) => rows.reduce((t, r) => t + r[key], 0);
 const table = [
   '| period | distance error, AU: median / max | central meridian error, °: median / max | ' +
-    'transit time error, minutes: median / max | ' +
+    'face\'s transit time error, minutes: median / max | ' +
+    'list\'s transit time error, minutes: median / max | ' +
     'dot error along X, px: median / 99 % / max | along Y, px: median / 99 % / max | ' +
     'dots in another column or row | markers in another column | dots drawn that should not be | ' +
     'dots missing |',
-  '|---|---|---|---|---|---|---|---|---|---|',
+  '|---|---|---|---|---|---|---|---|---|---|---|',
 ];
 for (const p of [...periods, { name: 'all', rows: periods.flatMap((q) => q.rows) }]) {
   const r = p.rows, xs = r.flatMap((x) => x.xs), ys = r.flatMap((x) => x.ys);
   const d = r.map((x) => x.distance), c = r.map((x) => x.cm), t = r.map((x) => x.transit);
+  const lt = r.map((x) => x.listTransit);
   const f = (v, n) => v.toFixed(n);
   table.push(`| ${p.name} | ${f(quantile(d, 0.5), 4)} / ${f(Math.max(...d), 4)} | ` +
     `${f(quantile(c, 0.5), 2)} / ${f(Math.max(...c), 2)} | ` +
     `${f(quantile(t, 0.5), 1)} / ${f(Math.max(...t), 1)} | ` +
+    `${f(quantile(lt, 0.5), 3)} / ${f(Math.max(...lt), 3)} | ` +
     `${f(quantile(xs, 0.5), 2)} / ${f(quantile(xs, 0.99), 2)} / ${f(Math.max(...xs), 2)} | ` +
     `${f(quantile(ys, 0.5), 2)} / ${f(quantile(ys, 0.99), 2)} / ${f(Math.max(...ys), 2)} | ` +
     `${percent(sum(r, 'dotsMoved'), sum(r, 'dotsBoth'))} | ` +

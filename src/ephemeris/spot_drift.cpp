@@ -9,5 +9,6 @@ double carriedLongitude(const SpotMeasurement &m, double d) {
 
 int wholeDegrees(double longitude) {
     const double folded = std::fmod(std::round(longitude), 360.0);
+    if (!std::isfinite(folded)) return 0;
     return static_cast<int>(folded < 0 ? folded + 360 : folded);
 }

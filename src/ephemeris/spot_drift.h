@@ -21,5 +21,5 @@ struct SpotMeasurement {
 // The longitude at day count d, not folded: forwards or backwards from the measurement.
 double carriedLongitude(const SpotMeasurement &m, double d);
 
-// A longitude in degrees to the nearest whole degree, folded into 0 to 359.
+// A longitude in degrees to the nearest whole degree, folded into 0 to 359; 0 for no number.
 int wholeDegrees(double longitude);

@@ -118,6 +118,38 @@ void place(const std::uint8_t *data, size_t size) {
     check(listTransits(line, 0, nowhere).empty());
 }
 
+// Any date and drift for the spot, in either mode: refused, or within the calendar and the
+// drift's limits, and then listed, or carried to a whole degree of the face, at any moment.
+void measurement(const std::uint8_t *data, size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    text = text.c_str();
+    std::string date = text.substr(0, text.find(' ')), drift = text.substr(date.size());
+    if (!drift.empty()) drift.erase(0, 1);
+    const bool transits = !text.empty() && text[0] & 1;
+    std::vector<char *> argv = {const_cast<char *>("vandrel"), const_cast<char *>("--measured"),
+                                date.data(), const_cast<char *>("--drift"), drift.data()};
+    if (transits)
+        for (const char *word : {"--transits", "80", "1", "--from", "2026-12-14"})
+            argv.push_back(const_cast<char *>(word));
+    else
+        argv.push_back(const_cast<char *>("80"));
+    argv.push_back(nullptr);
+    static std::FILE *nowhere = std::fopen("/dev/null", "w");
+    CommandLine line = readCommandLine(argv.data());
+    if (asksForText(date) || asksForText(drift)) return;
+    check(line.mode == Mode::REFUSED || line.mode == (transits ? Mode::TRANSITS : Mode::APPLET));
+    if (line.mode == Mode::REFUSED) return;
+    check(line.measuredGiven && line.driftGiven);
+    check(line.measuredDay >= FIRST_TRANSIT_DAY && line.measuredDay <= LAST_TRANSIT_DAY);
+    check(std::isfinite(line.drift) && std::fabs(line.drift) <= DRIFT_LIMIT);
+    if (transits) check(listTransits(line, 0, nowhere).empty());
+    const SpotMeasurement spot = {80, line.measuredDay, line.drift};
+    for (double d : {FIRST_TRANSIT_DAY, takeDouble(data, size, 0), LAST_TRANSIT_DAY}) {
+        const int whole = wholeDegrees(carriedLongitude(spot, d));
+        if (std::isfinite(d) && std::fabs(d) < 1e9) check(whole >= 0 && whole < 360);
+    }
+}
+
 // Any words: one mode, and the values it carries within their limits.
 void commandLine(const std::uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);
@@ -134,6 +166,7 @@ void commandLine(const std::uint8_t *data, size_t size) {
     switch (line.mode) {
     case Mode::APPLET:
         check(line.scale >= 1 && line.scale <= 4);
+        check(!line.driftGiven || line.measuredGiven);
         break;
     case Mode::TRANSITS:
         check(line.days >= 1 && line.days <= 366 && line.longitude >= 0 && line.longitude < 360);
@@ -199,7 +232,8 @@ void frame(const std::uint8_t *data, size_t size) {
 
 // The first byte picks one, in this order.
 void (*const TARGETS[])(const std::uint8_t *, size_t) = {
-    spotArgument, angle, dayCount, frame, scaleOption, transitArguments, commandLine, place,
+    spotArgument,     angle,       dayCount, frame,       scaleOption,
+    transitArguments, commandLine, place,    measurement,
 };
 
 } // namespace
