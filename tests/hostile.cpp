@@ -2,7 +2,8 @@
 // Another client on the applet's display, doing what any X client may: sending it made-up
 // events, destroying its windows, and asking the server what the applet holds.
 //
-//   vandrel_hostile synthetic KIND N   N events of KIND for the icon and main windows in turn:
+//   vandrel_hostile synthetic KIND N   N events of KIND for the icon and main windows in turn,
+//                                      sent to the applet alone:
 //                                      destroy, expose, configure, map, unmap, reparent, client
 //   vandrel_hostile destroy-icon N MS  destroys the applet's icon window N times, each time as
 //                                      soon as its hints name a new one, then waits MS ms
@@ -44,41 +45,45 @@ void sendSynthetic(const char *kind, long count, Window main) {
     for (long i = 0; i < count; i++) {
         Window target = i % 2 == 0 ? icon : main;
         XEvent e = {};
+        // In the structure events xany.window is the field "event", the window the event was
+        // selected on; the window it tells of is another field, named here too: both are ours,
+        // as in the events the server makes.
         e.xany.window = target;
-        long mask = StructureNotifyMask;
         if (std::strcmp(kind, "destroy") == 0) {
             e.type = DestroyNotify;
-            e.xdestroywindow.event = target;
+            e.xdestroywindow.event = e.xdestroywindow.window = target;
         } else if (std::strcmp(kind, "expose") == 0) {
             e.type = Expose;
             e.xexpose.width = e.xexpose.height = 64;
-            mask = ExposureMask;
         } else if (std::strcmp(kind, "configure") == 0) {
             e.type = ConfigureNotify;
-            e.xconfigure.event = target;
+            e.xconfigure.event = e.xconfigure.window = target;
             e.xconfigure.x = e.xconfigure.y = -5000;
             e.xconfigure.width = e.xconfigure.height = 1;
         } else if (std::strcmp(kind, "map") == 0) {
             e.type = MapNotify;
-            e.xmap.event = target;
+            e.xmap.event = e.xmap.window = target;
         } else if (std::strcmp(kind, "unmap") == 0) {
             e.type = UnmapNotify;
-            e.xunmap.event = target;
+            e.xunmap.event = e.xunmap.window = target;
         } else if (std::strcmp(kind, "reparent") == 0) {
             e.type = ReparentNotify;
-            e.xreparent.event = target;
-            e.xreparent.parent = root;
+            e.xreparent.event = e.xreparent.window = target;
+            // The icon window said to be taken into the main window, which a larger tile would
+            // then shape to show; the main window said to be given to the root.
+            e.xreparent.parent = target == icon ? main : root;
         } else if (std::strcmp(kind, "client") == 0) {
             e.type = ClientMessage;
             e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
             e.xclient.format = 32;
             e.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
-            mask = NoEventMask; // delivered to the window's creator
         } else {
             std::fprintf(stderr, "unknown event kind %s\n", kind);
             std::exit(2);
         }
-        XSendEvent(display, target, False, mask, &e);
+        // To the window's creator alone, the applet: the window manager, which selects structure
+        // events on the tile's windows too, would otherwise be told of them and undock it.
+        XSendEvent(display, target, False, NoEventMask, &e);
     }
     XSync(display, False);
 }

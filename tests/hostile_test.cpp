@@ -50,6 +50,29 @@ class Hostile : public Desks {
         EXPECT_EQ(waitForExit(app, 0), -1) << "the applet ended after " << after;
     }
 
+    // Each kind of event made up by the thousand, naming the applet's own windows, as the
+    // server's own would: the tile stays docked as it was, holding what it held.
+    void madeUpEventsChangeNothing() {
+        for (const char *kind :
+             {"destroy", "expose", "configure", "map", "unmap", "reparent", "client"}) {
+            const Window icon = iconWindowOf(display, main);
+            hostile({"synthetic", kind, "10000"});
+            // One real destroy behind them: once the applet has answered it, it has taken every
+            // event before it.
+            hostile({"destroy-icon", "1", "0"});
+            const Window replaced = iconWindowOf(display, main, 30, icon);
+            ASSERT_NE(replaced, None);
+            expectDockedAsBefore(std::string("10000 made-up ") + kind + " events");
+            // And a few after the last real event, which would undo what they did: taken once
+            // the applet has run two passes since (the first may only have read them).
+            hostile({"synthetic", kind, "50"});
+            EXPECT_TRUE(repaintedWithin(display, replaced, 10));
+            EXPECT_TRUE(repaintedWithin(display, replaced, 10));
+            expectDockedAsBefore(std::string("50 made-up ") + kind + " events at the end");
+            if (HasFailure()) return;
+        }
+    }
+
     // The applet has answered the last destroy once its hints name a window that exists.
     bool waitForLiveIconWindow(double seconds) {
         return waitUntil(seconds, [&] {
@@ -64,17 +87,7 @@ class Hostile : public Desks {
 };
 
 TEST_P(Hostile, MadeUpEventsChangeNothing) {
-    for (const char *kind :
-         {"destroy", "expose", "configure", "map", "unmap", "reparent", "client"}) {
-        const Window icon = iconWindowOf(display, main);
-        hostile({"synthetic", kind, "10000"});
-        // One real destroy behind them: once the applet has answered it, it has taken every
-        // event before it.
-        hostile({"destroy-icon", "1", "0"});
-        EXPECT_NE(iconWindowOf(display, main, 30, icon), None);
-        expectDockedAsBefore(std::string("10000 made-up ") + kind + " events");
-        if (HasFailure()) return;
-    }
+    madeUpEventsChangeNothing();
 }
 
 TEST_P(Hostile, RealDestroysAtAnySpacingLeaveItDockedOnce) {
@@ -107,6 +120,12 @@ TEST_P(Hostile, ADestroyedMainWindowEndsItWithOneLine) {
 
 // A larger tile re-docks at its own size: the new icon window is made as large as the first.
 class HostileLarger : public Hostile {};
+
+// A larger tile shapes its main window to show while it holds the icon window: Fluxbox leaves
+// the main window mapped just off the screen, so a made-up reparent believed would show it.
+TEST_P(HostileLarger, MadeUpEventsChangeNothing) {
+    madeUpEventsChangeNothing();
+}
 
 TEST_P(HostileLarger, ADestroyedIconWindowIsReplacedAtTheTilesSize) {
     hostile({"destroy-icon", "1", "0"});
