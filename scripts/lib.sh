@@ -67,6 +67,20 @@ start_xvfb() {
     [ "$XVFB_DISPLAY" != ":" ]
 }
 
+# unused_display: a display name that no server holds, to stand for an unreachable one: a number
+# well above those that servers started by -displayfd take, with neither a lock file nor a
+# socket, in the file system or the abstract namespace.
+unused_display() {
+    local n
+    for n in $(seq 900 999); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+        echo ":$n"
+        return 0
+    done
+    return 1
+}
+
 # end_processes PID...: ends them and reaps those that are this shell's children; one already
 # gone is no error.
 end_processes() {

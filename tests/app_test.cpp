@@ -218,15 +218,30 @@ TEST_F(RunningApplet, PointerCrossingLeavesTheFocusAlone) {
     EXPECT_EQ(waitForExit(applet.process, 0), -1) << "the applet stopped";
 }
 
+// Keys typed with the pointer over the tile reach the window that has the focus, as the
+// server's own key events, pressed and released: the applet neither takes the focus nor grabs
+// the keyboard, and what it shows stays as it was.
 TEST_F(RunningApplet, ClicksAndKeysChangeNothing) {
-    xdotool({"mousemove", "30", "30"});
+    XSelectInput(applet.display, elsewhere, KeyPressMask | KeyReleaseMask);
     focusElsewhere();
+    xdotool({"mousemove", "30", "30"});
     const Face want = millenniumFace();
     ASSERT_EQ(faceWithin(applet.display, applet.main, want, 10), "");
     xdotool({"click", "1"});
     xdotool({"click", "3"});
+    xdotool({"key", "q", "Escape", "space", "ctrl+w", "Return"});
     xdotool({"mousemove_relative", "5", "5"});
     expectFocus(elsewhere, RevertToNone);
+    int presses = 0, releases = 0;
+    ASSERT_TRUE(waitUntil(10,
+                          [&] {
+                              XEvent e;
+                              while (XCheckWindowEvent(applet.display, elsewhere,
+                                                       KeyPressMask | KeyReleaseMask, &e))
+                                  (e.type == KeyPress ? presses : releases)++;
+                              return presses >= 6 && releases >= 6;
+                          }))
+        << presses << " presses and " << releases << " releases reached the focused window";
     EXPECT_EQ(firstPanelDifference(readFace(applet.display, applet.main), want), "");
     EXPECT_EQ(waitForExit(applet.process, 0), -1) << "the applet stopped";
 }

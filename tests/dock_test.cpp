@@ -122,22 +122,32 @@ TEST_F(Dock, WindowManagerProperties) {
     EXPECT_EQ(XGetWMHints(observer, dock.iconWindow), nullptr);
 }
 
-TEST_F(Dock, SheetLoadsAsDrawnWhateverTheColourSymbols) {
-    Face withSymbols = readFace(observer, dock.masterSheet);
-    EXPECT_EQ(firstPanelDifference(withSymbols, loadedFace()), "");
-    Pixmap plain, mask;
-    XpmAttributes attributes = {};
-    ASSERT_EQ(XpmCreatePixmapFromData(observer, DefaultRootWindow(observer),
-                                      const_cast<char **>(masterSheetXpm), &plain, &mask,
-                                      &attributes),
-              XpmSuccess);
-    EXPECT_EQ(attributes.width, 134u);
-    EXPECT_EQ(attributes.height, 148u);
+// The sheet names no colour symbols (Sheet.ValuesLineAndColourTable), so the colours handed
+// to the loader for them leave it as drawn.
+TEST_F(Dock, SheetLoadsAsDrawn) {
+    EXPECT_EQ(firstPanelDifference(readFace(observer, dock.masterSheet), loadedFace()), "");
     EXPECT_EQ(dock.sheetAttributes.width, 134u);
-    Face without = readFace(observer, plain);
-    XpmFreeAttributes(&attributes);
-    for (int y = 0; y < 64; y++)
-        for (int x = 0; x < 64; x++) ASSERT_EQ(without.at(x, y), withSymbols.at(x, y));
+    EXPECT_EQ(dock.sheetAttributes.height, 148u);
+}
+
+// A sheet that names them is drawn in the colours handed over, whatever colour its lines give
+// the symbol, and in its own colours elsewhere.
+TEST_F(Dock, ColourSymbolsAreDrawnInTheColoursHandedToTheLoader) {
+    const char *const sheet[] = {"3 3 3 1",
+                                 ".\ts BackColor c #FFFFFF",
+                                 "+\ts DataColor c #FFFFFF",
+                                 "o\tc #00FF00",
+                                 ".+o",
+                                 ".+o",
+                                 ".+o"};
+    const char *const colors[COLOR_SYMBOLS] = {"#181818", "#79bdbf", "#ffbf50", "#ff0000",
+                                               "#c5a6ff"};
+    loadSheet(sheet, colors);
+    XSync(dock.display, False);
+    const Face got = readFace(observer, dock.masterSheet, 0, 0, 3);
+    EXPECT_EQ(got.at(0, 1), 0x181818u);
+    EXPECT_EQ(got.at(1, 1), 0xFFBF50u);
+    EXPECT_EQ(got.at(2, 1), 0x00FF00u);
 }
 
 TEST_F(Dock, ASheetThatWillNotLoadIsFatal) {

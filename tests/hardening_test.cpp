@@ -101,17 +101,21 @@ TEST_F(Storm, AStreamOfEventsCannotFreezeTheFace) {
     EXPECT_EQ(waitForExit(applet.process, 0), -1) << "the applet stopped";
 }
 
-TEST_F(Storm, LosingTheServerEndsTheProcessWithAnError) {
+// Status 1 and one line, as for any error, never a crash: the next pass finds the server gone.
+TEST(Hardening, LosingTheServerEndsTheProcessWithOneLine) {
+    Xvfb x = startXvfb();
+    FrozenApplet applet = startFrozenApplet(x, {"150"}); // its output captured
+    ASSERT_NE(applet.main, None);
     XCloseDisplay(applet.display);
     applet.display = nullptr;
     kill(x.server.pid, SIGKILL);
-    auto start = std::chrono::steady_clock::now();
-    int status = waitForExit(applet.process, 2);
-    ASSERT_NE(status, -1) << "still running 2 s after its server died";
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
-    EXPECT_LT(seconds, 2.0);
+    int status = waitForExit(applet.process, 10);
+    ASSERT_NE(status, -1) << "still running 10 s after its server died";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                : "status " + std::to_string(WEXITSTATUS(status)));
+    EXPECT_EQ(readAll(applet.process.err),
+              builtVandrel() + ": lost the connection to the X server " + x.name + "\n");
 }
 
 // What may grow without any leak: the kernel faults in a page of code, data or stack that the

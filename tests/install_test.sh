@@ -26,12 +26,15 @@ said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) &&
     [ "$said" = "✔ Validation was successful." ] || fail "appstreamcli: $said"
 [ "$(file -b "$icon" | cut -d, -f1-2)" = "PNG image data, 64 x 64" ] || fail "icon: $(file -b "$icon")"
 
-# The installed binary is the applet: an unreachable display gets its own message.
+# The installed binary is the applet: a display that no server holds gets its own message, within
+# a bound should it hang.
+. "$here/../scripts/lib.sh"
+display=$(unused_display) || fail "no display number is free to stand for an unreachable one"
 set +e
-message=$("$tmp/prefix/bin/vandrel" -display :931 80 2>&1)
+message=$(timeout 30 "$tmp/prefix/bin/vandrel" -display "$display" 80 2>&1)
 status=$?
 set -e
-[ "$status" -eq 1 ] && [ "$message" = "$tmp/prefix/bin/vandrel: can't open display :931" ] ||
+[ "$status" -eq 1 ] && [ "$message" = "$tmp/prefix/bin/vandrel: can't open display $display" ] ||
     fail "installed binary answered '$message' with status $status"
 
 # The page: no warnings from man, groff or mandoc, a date mandoc reads, short source lines.
@@ -67,8 +70,14 @@ for library in libx11-6 libxext6 libxpm4 libnova-0.16-0; do
 done
 [ "$(dpkg-deb -f "$deb" Suggests)" = "openbox | fluxbox | wmaker" ] || fail "Suggests"
 
-# lintian: every tag it gives must be one the allow list explains.
-lintian --pedantic -I --no-tag-display-limit "$deb" >"$tmp/lintian" 2>&1 || true
+# lintian: every tag it gives must be one the allow list explains. It exits 1 when it gives an
+# error tag, which the list then answers; any other status means it did not run or broke down
+# (127: it is not installed), and finding no tags then would prove nothing.
+set +e
+lintian --pedantic -I --no-tag-display-limit "$deb" >"$tmp/lintian" 2>&1
+status=$?
+set -e
+[ "$status" -le 1 ] || fail "lintian ended with status $status: $(tail -n 3 "$tmp/lintian")"
 tags=$(awk '/^[EWIPX]: vandrel/ {print $3}' "$tmp/lintian" | sort -u)
 allowed=$(awk '!/^#/ && NF {print $1}' "$here/lintian-allowed")
 for tag in $tags; do

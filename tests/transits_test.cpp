@@ -65,7 +65,11 @@ TEST(Transits, NearTheWorkedMomentsFromTheirMeridianAndItsRate) {
 // meridian, left of it a minute before and right of it a minute after.
 TEST(Transits, TheFaceShowsTheSpotOnTheCentralMeridianThen) {
     for (int longitude : {0, 80, 180, 359}) {
-        for (double d : findTransits(NEW_YEAR_2024, NEW_YEAR_2024 + 3, longitude)) {
+        const std::vector<double> found = findTransits(NEW_YEAR_2024, NEW_YEAR_2024 + 3, longitude);
+        // Three days hold 7.25 rotations.
+        ASSERT_GE(found.size(), 7u) << longitude;
+        ASSERT_LE(found.size(), 8u) << longitude;
+        for (double d : found) {
             computeEphemeris(d);
             SpotPlace spot = spotPosition(longitude);
             ASSERT_NE(spot.x, NOT_VISIBLE);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The connection to the X server.
+#include "app/fatal.h"
 #include "dock/dock.h"
 
 #include <cstdio>
@@ -7,6 +8,16 @@
 #include <cstring>
 
 DockContext dock;
+
+namespace {
+
+// libX11's own report of a lost server takes one line or two, as the failing call finds it, and
+// ends them in carriage returns: the program's one line instead, and the same status.
+int connectionLost(Display *display) {
+    fatal(std::string("lost the connection to the X server ") + DisplayString(display));
+}
+
+} // namespace
 
 const char *scanDisplayName(char *const *argv) {
     const char *name = nullptr;
@@ -23,6 +34,7 @@ void connectDisplay(int, char **argv) {
         std::fprintf(stderr, "%s: can't open display %s\n", argv[0], XDisplayName(name));
         std::exit(1);
     }
+    XSetIOErrorHandler(connectionLost);
     dock.screen = DefaultScreen(dock.display);
     dock.rootWindow = RootWindow(dock.display, dock.screen);
 }
