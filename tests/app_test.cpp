@@ -44,11 +44,15 @@ struct Outcome {
     std::string out, err;
 };
 
-// The applet with these arguments, where no display can be reached.
-Outcome withoutDisplay(const std::vector<std::string> &args) {
+// The applet with these arguments, where no display can be reached; "NOWHERE" among them stands
+// for the name of a display that no server holds.
+Outcome withoutDisplay(std::vector<std::string> args) {
+    const std::string nowhere = unusedDisplay();
+    for (std::string &a : args)
+        if (a == "NOWHERE") a = nowhere;
     std::vector<std::string> argv = {builtVandrel()};
     argv.insert(argv.end(), args.begin(), args.end());
-    Child app = spawn(argv, {"DISPLAY=:916"});
+    Child app = spawn(argv, {"DISPLAY=" + nowhere});
     Outcome run;
     run.status = waitForExit(app, 10);
     run.out = readAll(app.out);
@@ -95,12 +99,12 @@ TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
         std::string out;
     } cases[] = {
         {{"-h"}, help.out},
-        {{"-display", ":917", "--help"}, help.out},
+        {{"-display", "NOWHERE", "--help"}, help.out},
         {{"--help", "80"}, help.out},
         {{"80", "--help"}, help.out},
         {{"--scale", "9", "--bogus", "-h"}, help.out},
         {{"--version"}, "vandrel " VANDREL_VERSION "\n"},
-        {{"-display", ":917", "--version"}, "vandrel " VANDREL_VERSION "\n"},
+        {{"-display", "NOWHERE", "--version"}, "vandrel " VANDREL_VERSION "\n"},
         {{"--transits", "80", "--version"}, "vandrel " VANDREL_VERSION "\n"},
     };
     for (const auto &c : cases) {
@@ -124,7 +128,7 @@ TEST(Applet, ARefusedLineEndsItBeforeAnyWindowWithOneLine) {
         {{"--scale", "5", "80"}, scale + ", not \"5\"\n"},
         {{"80", "--scale", "-2"}, scale + ", not \"-2\"\n"},
         {{"--scale", "two", "80"}, scale + ", not \"two\"\n"},
-        {{"-display", ":917", "--scale", "2x", "80"}, scale + ", not \"2x\"\n"},
+        {{"-display", "NOWHERE", "--scale", "2x", "80"}, scale + ", not \"2x\"\n"},
         {{"80", "--scale"}, scale + "\n"},
         {{"--scale"}, scale + "\n"},
         {{"--scal", "2", "80"}, ": \"--scal\" is not an option (see --help)\n"},
@@ -149,15 +153,17 @@ TEST(Applet, ARefusedLineEndsItBeforeAnyWindowWithOneLine) {
 }
 
 TEST(Applet, UnreachableDisplayIsFatalBeforeTheArgumentTest) {
+    const std::string nowhere = unusedDisplay();
     const struct {
         std::vector<std::string> args;
         std::vector<std::string> env;
         std::string shown; // the display name as the message gives it
     } cases[] = {
-        {{"-display", ":917", "80"}, {}, ":917"},
-        {{"-display", ":917"}, {}, ":917"},
-        {{"80"}, {"DISPLAY=:918"}, ":918"},
-        {{"80", "-display", ":1", "-display"}, {"DISPLAY=:919"}, ":919"},
+        {{"-display", nowhere, "80"}, {}, nowhere},
+        {{"-display", nowhere}, {}, nowhere},
+        {{"80"}, {"DISPLAY=" + nowhere}, nowhere},
+        // The last -display, with nothing after it, leaves the name to DISPLAY.
+        {{"80", "-display", ":1", "-display"}, {"DISPLAY=" + nowhere}, nowhere},
     };
     for (const auto &c : cases) {
         std::vector<std::string> argv = {builtVandrel()};

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,17 @@ namespace {
 
 const std::string FACES = std::string(VANDREL_SOURCE_DIR) + "/tests/faces/";
 
-// What tests/faces/ keeps for the scripts is what the model draws, to the last pixel.
+// What tests/faces/ keeps for the scripts is what the model draws, to the last pixel, and its
+// list of moments is the tests' own.
 TEST(Docking, KeptPicturesAreTheModelsFaces) {
-    for (const FacePicture &p : FACE_PICTURES) {
+    std::ifstream listed(FACES + "moments");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(listed, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    ASSERT_EQ(lines.size(), std::size(FACE_PICTURES));
+    for (size_t k = 0; k < lines.size(); k++) {
+        const FacePicture &p = FACE_PICTURES[k];
+        EXPECT_EQ(lines[k], std::string(p.file) + " " + p.moment + " " + p.spot);
         const Face kept = readPngFace(FACES + p.file), want = p.face();
         EXPECT_TRUE(kept.pixels == want.pixels)
             << p.file << " is not the model's face; face_pictures writes it anew";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The frozen moments whose faces tests/faces/ keeps as pictures, for what has no face model of
-// its own: the scripts and the package's test compare the tile with them.
+// its own: the scripts and the package's test compare the tile with them, taking the moments
+// from tests/faces/moments, which a test holds to this list.
 #pragma once
 
 #include "face_model.h"

@@ -79,6 +79,9 @@ TEST_F(PassIo, OneWriteAndOneReadAPass) {
         counting = true;
         runPass(counter);
         counting = false;
+        // The pause that stands between two passes of the applet, shortened from its 10 ms so
+        // that the 4,000 passes take seconds: a span of idle time, as the socket sees in life,
+        // not a wait for anything. The counts hold however fast the server answers.
         usleep(500);
         ASSERT_EQ(calls.writes, 1) << "pass " << i;
         ASSERT_EQ(calls.waits, 1) << "pass " << i;

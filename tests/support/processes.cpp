@@ -17,22 +17,40 @@
 #include <stdexcept>
 #include <utility>
 
-Child::Child(Child &&other) noexcept : pid(other.pid), out(other.out), err(other.err) {
+namespace {
+
+// The children spawned and not reaped yet, each with the serial of its spawn. Once one is reaped,
+// by whichever function, its pid is forgotten: the system may hand it to another process.
+std::map<pid_t, long> unreaped;
+long spawns = 0;
+
+// Whether pid is still the child of that spawn, not reaped.
+bool stillOurs(pid_t pid, long serial) {
+    const auto found = unreaped.find(pid);
+    return found != unreaped.end() && found->second == serial;
+}
+
+} // namespace
+
+Child::Child(Child &&other) noexcept
+    : pid(other.pid), serial(other.serial), out(other.out), err(other.err) {
     other.pid = -1;
     other.out = other.err = -1;
 }
 
 Child &Child::operator=(Child &&other) noexcept {
     std::swap(pid, other.pid);
+    std::swap(serial, other.serial);
     std::swap(out, other.out);
     std::swap(err, other.err);
     return *this;
 }
 
 Child::~Child() {
-    if (pid > 0) {
+    if (pid > 0 && stillOurs(pid, serial)) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        unreaped.erase(pid);
     }
     if (out >= 0) close(out);
     if (err >= 0) close(err);
@@ -73,6 +91,8 @@ Child spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     }
     Child child;
     child.pid = pid;
+    child.serial = ++spawns;
+    unreaped[pid] = child.serial;
     if (capture) {
         close(outPipe[1]);
         close(errPipe[1]);
@@ -87,6 +107,7 @@ int waitForExit(Child &child, double seconds) {
     bool ended =
         waitUntil(seconds, [&] { return waitpid(child.pid, &status, WNOHANG) == child.pid; });
     if (!ended) return -1;
+    unreaped.erase(child.pid);
     child.pid = -1;
     return status;
 }
@@ -159,7 +180,8 @@ void killDescendants(pid_t ancestor) {
         std::vector<pid_t> alive = descendants(ancestor);
         for (pid_t pid : alive) kill(pid, SIGKILL);
         // Only the killed ones: a child that is none of them keeps its status for its waiter.
-        for (pid_t pid : alive) waitpid(pid, nullptr, WNOHANG);
+        for (pid_t pid : alive)
+            if (waitpid(pid, nullptr, WNOHANG) == pid) unreaped.erase(pid);
         return alive.empty();
     });
 }

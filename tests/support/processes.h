@@ -11,6 +11,7 @@
 // A child process that is killed, if still running, when the guard goes out of scope.
 struct Child {
     pid_t pid = -1;
+    long serial = 0;        // which spawn it was: a pid may be handed out again once reaped
     int out = -1, err = -1; // pipes from its stdout and stderr, or -1
     Child() = default;
     Child(const Child &) = delete;
@@ -44,7 +45,8 @@ struct TempDir {
 // descendants() sees every process a test started, however it was started.
 void adoptOrphans();
 std::vector<pid_t> descendants(pid_t ancestor = 0); // 0: this process
-// Kills the descendants of ancestor (0: of this process) and reaps those that are our children.
+// Kills the descendants of ancestor (0: of this process) and reaps those that are our children;
+// a Child whose process it reaped no longer kills that pid, which may by then be another's.
 void killDescendants(pid_t ancestor = 0);
 
 // CPU time the process has had, user and kernel, as the scheduler counts it; 0: this process.

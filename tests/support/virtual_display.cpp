@@ -9,7 +9,24 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+
+std::string unusedDisplay() {
+    std::ifstream sockets("/proc/net/unix");
+    const std::string listening((std::istreambuf_iterator<char>(sockets)), {});
+    for (int n = 900; n < 1000; n++) {
+        const std::string number = std::to_string(n);
+        std::error_code ignored;
+        if (std::filesystem::exists("/tmp/.X" + number + "-lock", ignored) ||
+            std::filesystem::exists("/tmp/.X11-unix/X" + number, ignored) ||
+            listening.find("@/tmp/.X11-unix/X" + number + "\n") != std::string::npos)
+            continue;
+        return ":" + number;
+    }
+    throw std::runtime_error("no display number from 900 to 999 is free");
+}
 
 Xvfb startXvfb(const std::string &screen, const std::vector<std::string> &options) {
     int fds[2];

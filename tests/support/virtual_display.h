@@ -17,6 +17,11 @@ struct Xvfb {
 Xvfb startXvfb(const std::string &screen = "640x480x24",
                const std::vector<std::string> &options = {});
 
+// A display name that no server holds, to stand for an unreachable one: a number well above
+// those that -displayfd hands out, with neither a lock file nor a socket, in the file system or
+// the abstract namespace. Throws when none of them is free.
+std::string unusedDisplay();
+
 // A window manager started by argv on x, with env added; returns once it frames a new window,
 // which is when it manages windows (some announce themselves earlier). Throws after seconds.
 Child startWindowManager(const Xvfb &x, const std::vector<std::string> &argv,
