@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/meridian.h"
+#include "ephemeris/timebase.h"
+#include "ephemeris/transits.h"
 
 #include <libnova/jupiter.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double DEG = std::numbers::pi / 180;
-constexpr double JULIAN_DAY_OF_DAY_ZERO = 2415020.0; // the day count's origin, 1900 Jan 0.5 UT
+constexpr double DEG = PI / 180;
 constexpr double J2000 = 2451545.0;
 constexpr double SECONDS_PER_DAY = 86400;
 constexpr double LIGHT_DAYS_PER_AU = 1 / 173.1446326846693;
 // System II: W = 43.3 + 870.270 d from J2000 (TT) at the moment the light left Jupiter.
-constexpr double W_AT_J2000 = 43.3, W_DEGREES_PER_DAY = 870.27;
+constexpr double W_AT_J2000 = 43.3;
 
 // ΔT by segments: from the first year on which the polynomial holds, its origin and
 // coefficients of (year - origin)^0..5. After 2050 the long-term parabola takes over.
@@ -73,7 +73,7 @@ double offset(double d, double longitude) {
 // Newton's steps from a guess: the meridian turns at W's rate within a part in a thousand.
 double transitNear(double d, const SpotMeasurement &spot) {
     for (int step = 0; step < 8; step++) {
-        const double late = offset(d, carriedLongitude(spot, d)) / W_DEGREES_PER_DAY;
+        const double late = offset(d, carriedLongitude(spot, d)) / MERIDIAN_DEGREES_PER_DAY;
         d -= late;
         if (std::fabs(late) < 1e-9) break;
     }
@@ -83,7 +83,7 @@ double transitNear(double d, const SpotMeasurement &spot) {
 } // namespace
 
 double deltaT(double d) {
-    const double year = 2000 + (d + JULIAN_DAY_OF_DAY_ZERO - J2000 - 14) / 365.24217;
+    const double year = 2000 + (d + JULIAN_DAY_1900 - J2000 - 14) / 365.24217;
     if (year >= DELTA_T_PARABOLA_FROM) {
         const double u = (year - 1820) / 100;
         return -20 + 32 * u * u - 0.5628 * (2150 - year);
@@ -98,7 +98,7 @@ double deltaT(double d) {
 }
 
 double centralMeridianAt(double d) {
-    const double julianDay = d + JULIAN_DAY_OF_DAY_ZERO;
+    const double julianDay = d + JULIAN_DAY_1900;
     const double terrestrial = julianDay + deltaT(d) / SECONDS_PER_DAY;
     ln_equ_posn seen;
     ln_get_jupiter_equ_coords(terrestrial, &seen);
@@ -111,19 +111,19 @@ double centralMeridianAt(double d) {
     const Vector node = unit(cross({0, 0, 1}, pole));
     const double theta =
         std::atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) / DEG;
-    const double w = W_AT_J2000 + W_DEGREES_PER_DAY * emitted;
+    const double w = W_AT_J2000 + MERIDIAN_DEGREES_PER_DAY * emitted;
     const double meridian = std::fmod(w - theta, 360.0);
     return meridian < 0 ? meridian + 360 : meridian;
 }
 
 std::vector<double> findMeridianTransits(double from, double to, const SpotMeasurement &spot) {
     std::vector<double> transits;
-    const double rotation = 360 / W_DEGREES_PER_DAY;
+    const double rotation = 360 / MERIDIAN_DEGREES_PER_DAY;
     // How far the meridian has yet to turn to the longitude: a transit exactly at the start
     // belongs to the window, one exactly at its end to the next.
     double ahead = std::fmod(carriedLongitude(spot, from) - centralMeridianAt(from), 360.0);
     if (ahead < 0) ahead += 360;
-    for (double guess = from + ahead / W_DEGREES_PER_DAY; guess < to + rotation;
+    for (double guess = from + ahead / MERIDIAN_DEGREES_PER_DAY; guess < to + rotation;
          guess += rotation) {
         const double d = transitNear(guess, spot);
         if (d >= from && d < to && (transits.empty() || d - transits.back() > rotation / 2))

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double JULIAN_DAY_1900 = 2415020.0;
 constexpr double JULIAN_DAY_OFFSET = 1721013.5;
 
 // Beyond this the direct path's turn count no longer fits 32 bits; the loop path is used only

@@ -13,6 +13,9 @@ constexpr double THREE_HALF_PI = 3 * PI / 2;
 // Julian Day of a calendar date; true from 1900 March 1 to 2100 February 28 (no century rule).
 double julianDay(double year, double month, double day, double hour, double minute, double second);
 
+// The day count's origin, 1900 January 0.5 UT, as a Julian Day.
+constexpr double JULIAN_DAY_1900 = 2415020.0;
+
 // Days with fraction since 1900 January 0.5 UT (Julian Day 2415020.0).
 double daysSince1900(const struct tm &utc);
 
