@@ -58,6 +58,18 @@ const Desk DESKS[] = {
 };
 // clang-format on
 
+// Docks that moved between the releases the suite runs on: from a package's version on, the
+// tile is elsewhere. IceWM 3.3.1 (Debian 12) stacks its dock apps in the middle of the right
+// edge, 3.7.4 (Debian 13) at its top.
+struct LaterPlace {
+    const char *package;
+    int major, minor;
+    Area place;
+};
+const LaterPlace LATER_PLACES[] = {
+    {"icewm", 3, 4, TOP_RIGHT},
+};
+
 // 2000-01-01 12:00 UTC, spot 80, the longitude the desks' configuration lines give: the angle
 // from the central meridian is 92.9 degrees, so the spot is round the limb and unmarked.
 Face millenniumSpot80() {
@@ -66,6 +78,28 @@ Face millenniumSpot80() {
 
 int ignoreErrors(Display *, XErrorEvent *) {
     return 0;
+}
+
+// The installed version of a Debian package, as major and minor; 0.0 when it cannot be read.
+std::pair<int, int> packageVersion(const std::string &package) {
+    Child query = spawn({"dpkg-query", "-W", "-f=${Version}", package});
+    const std::string version = readAll(query.out);
+    waitForExit(query, 30);
+    int major = 0, minor = 0;
+    // An epoch ("1:") stands before the upstream version.
+    const std::size_t colon = version.find(':');
+    std::sscanf(version.c_str() + (colon == std::string::npos ? 0 : colon + 1), "%d.%d", &major,
+                &minor);
+    return {major, minor};
+}
+
+// Where the desk's dock puts the tile with the version of its window manager installed here.
+Area placeOf(const Desk &desk) {
+    for (const LaterPlace &later : LATER_PLACES)
+        if (later.package == std::string(desk.packages) &&
+            packageVersion(later.package) >= std::pair(later.major, later.minor))
+            return later.place;
+    return desk.place;
 }
 
 bool hasClass(Display *display, Window window, const std::string &name) {
@@ -79,8 +113,8 @@ bool hasClass(Display *display, Window window, const std::string &name) {
 }
 
 // What keeps the applet from being properly docked on desk, or "" when nothing does.
-std::string dockingProblem(Display *display, const Desk &desk, Window main, Window icon,
-                           const Face &want) {
+std::string dockingProblem(Display *display, const Desk &desk, const Area &place, Window main,
+                           Window icon, const Face &want) {
     WindowInfo m = inspect(display, main), i = inspect(display, icon);
     if (!m.onScreen && !i.onScreen) return "no tile on the screen";
     if (m.onScreen && i.onScreen && (std::abs(m.x - i.x) > 2 || std::abs(m.y - i.y) > 2))
@@ -96,8 +130,7 @@ std::string dockingProblem(Display *display, const Desk &desk, Window main, Wind
         for (Window a : tile.ancestors) found = found || hasClass(display, a, desk.container);
         if (!found) return std::string("the tile is not inside ") + desk.container + where;
     }
-    if (tile.x < desk.place.left || tile.x > desk.place.right || tile.y < desk.place.top ||
-        tile.y > desk.place.bottom)
+    if (tile.x < place.left || tile.x > place.right || tile.y < place.top || tile.y > place.bottom)
         return "the tile is not in its dock's place" + where;
     Face seen = screenAt(display, tile.x, tile.y, want.size);
     std::string difference = firstPanelDifference(seen, want);
@@ -255,11 +288,12 @@ void Desks::startCompanion() {
 
 std::string Desks::waitUntilDocked(double seconds) {
     std::string problem = "the applet's window never appeared";
+    const Area place = placeOf(GetParam());
     waitUntil(seconds, [&] {
         Window main = findWindowByClass(display, "vandrel", 0);
         Window icon = iconWindowOf(display, main);
         if (icon == None) return false;
-        problem = dockingProblem(display, GetParam(), main, icon,
+        problem = dockingProblem(display, GetParam(), place, main, icon,
                                  enlarged(millenniumSpot80(), GetParam().scale));
         return problem.empty();
     });
