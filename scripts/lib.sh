@@ -208,6 +208,15 @@ start_openbox() {
     end_processes "$probe_pid"
 }
 
+# unexplained_lintian LOG: the lines of lintian's output in LOG whose tags tests/lintian-allowed
+# does not explain; nothing when every tag is explained.
+unexplained_lintian() {
+    local allowed
+    allowed=$(awk '!/^#/ && NF {print $1}' "$(dirname "${BASH_SOURCE[0]}")/../tests/lintian-allowed")
+    awk -v allowed="$allowed" 'BEGIN { n = split(allowed, a, "\n"); for (i = 1; i <= n; i++) ok[a[i]] = 1 }
+        /^[EWIPX]: vandrel/ { tag = $3 == "source:" ? $4 : $3; if (!(tag in ok)) print }' "$1"
+}
+
 # fake_time_library: the path of libfaketime as its Debian package installs it, as the tests
 # find it too; nothing when it is not installed.
 fake_time_library() { dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n 1; }

@@ -22,8 +22,12 @@ metainfo="$tmp/prefix/share/metainfo/org.vandrel.vandrel.metainfo.xml"
 icon="$tmp/prefix/share/icons/hicolor/64x64/apps/vandrel.png"
 for file in "$desktop" "$metainfo" "$icon"; do [ -f "$file" ] || fail "$file not installed"; done
 said=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$said" ] || fail "desktop-file-validate: $said"
-said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) &&
-    [ "$said" = "✔ Validation was successful." ] || fail "appstreamcli: $said"
+# AppStream 1.0 (Debian 13) asks for a homepage, which vandrel does not have yet, and for the
+# developer in a tag that 0.16 (Debian 12) does not know: nothing else may be said.
+said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 |
+    grep -v -e ':~: url-homepage-missing$' -e ':~: developer-info-missing$' -e '^$' \
+        -e '^✔ Validation was successful' -e '^✘ Validation failed: warnings: 1' || true)
+[ -z "$said" ] || fail "appstreamcli: $said"
 [ "$(file -b "$icon" | cut -d, -f1-2)" = "PNG image data, 64 x 64" ] || fail "icon: $(file -b "$icon")"
 
 # The installed binary is the applet: a display that no server holds gets its own message, within
@@ -78,11 +82,9 @@ lintian --pedantic -I --no-tag-display-limit "$deb" >"$tmp/lintian" 2>&1
 status=$?
 set -e
 [ "$status" -le 1 ] || fail "lintian ended with status $status: $(tail -n 3 "$tmp/lintian")"
-tags=$(awk '/^[EWIPX]: vandrel/ {print $3}' "$tmp/lintian" | sort -u)
-allowed=$(awk '!/^#/ && NF {print $1}' "$here/lintian-allowed")
-for tag in $tags; do
-    grep -qx "$tag" <<<"$allowed" || fail "lintian: $(grep -- " $tag" "$tmp/lintian")"
-done
+unexplained=$(unexplained_lintian "$tmp/lintian")
+[ -z "$unexplained" ] || fail "lintian: $unexplained"
+tags=$(awk '/^[EWIPX]: vandrel/ {print $3 == "source:" ? $4 : $3}' "$tmp/lintian" | sort -u)
 
 # Extracted as dpkg would install it: hardened binary, a page man reads without a word.
 dpkg-deb -x "$deb" "$tmp/root"
