@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,11 +121,27 @@ TEST(Hardening, LosingTheServerEndsTheProcessWithOneLine) {
 
 // What may grow without any leak: the kernel faults in a page of code, data or stack that the
 // warm-up did not touch (the rarer paths, such as Xlib's sequence guard that allocates and frees
-// a few small blocks every 65,536 requests), the allocator extends its heap by a page or two, and
-// under AddressSanitizer freed blocks sit in quarantine while fresh ones take new pages. 64 KiB
-// covers all of it; a leak of two bytes a pass over the 55,000 measured passes is 107 KiB, and
-// one small allocation a pass is more than 1.7 MiB.
+// a few small blocks every 65,536 requests), and the allocator extends its heap by a page or
+// two. 64 KiB covers all of it; a leak of two bytes a pass over the 55,000 measured passes is
+// 107 KiB, and one small allocation a pass is more than 1.7 MiB.
 constexpr long SOAK_GROWTH_KIB = 64;
+
+// What a leak grows, in KiB: the resident set. Under AddressSanitizer that also holds every
+// freed block, kept in quarantine while fresh ones take new pages (36 to 92 KiB over the soak on
+// Debian 12 and 13, from the few blocks libraries allocate and free), so there the heap in use,
+// as the sanitizer's allocator counts it, stands for it.
+#ifdef __SANITIZE_ADDRESS__
+// From the sanitizer's runtime; GCC installs no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+long heldKib() {
+#ifdef __SANITIZE_ADDRESS__
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return residentKib();
+#endif
+}
 
 class Soak : public DockOnXvfb {};
 
@@ -134,12 +151,12 @@ TEST_F(Soak, SixtyThousandPassesHoldTheirMemory) {
     const int WARM_UP = 5000, PASSES = 60000;
     for (int i = 0; i < WARM_UP; i++) runPass(counter);
     XSync(dock.display, False);
-    long warm = residentKib();
+    long warm = heldKib();
     for (int i = WARM_UP; i < PASSES; i++) runPass(counter);
     XSync(dock.display, False);
-    long end = residentKib();
+    long end = heldKib();
     EXPECT_LE(end - warm, SOAK_GROWTH_KIB)
-        << "resident set grew from " << warm << " KiB to " << end << " KiB";
+        << "held memory grew from " << warm << " KiB to " << end << " KiB";
 }
 
 } // namespace
