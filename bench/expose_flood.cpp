@@ -3,7 +3,7 @@
 // alone or with as many other made-up events between them: the CPU time of the passes that
 // empty the queue, and the resident set before and after, on the display in DISPLAY.
 // Usage: expose_flood [EVENTS] [mixed]
-#include "app/applet.h"
+#include "applet/applet.h"
 #include "art/sheet.h"
 #include "dock/dock.h"
 #include "processes.h"

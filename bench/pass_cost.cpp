@@ -5,7 +5,7 @@
 // to count the pass's instructions alone. Usage: pass_cost [PASSES [SCALE [-w | --measured]]],
 // -w for the face in an ordinary window rather than the dock tile, --measured for a spot dated a
 // month before and carried at each update (to 150, the same face).
-#include "app/applet.h"
+#include "applet/applet.h"
 #include "art/sheet.h"
 #include "dock/dock.h"
 #include "ephemeris/ephemeris.h"

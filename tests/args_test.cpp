@@ -2,9 +2,9 @@
 // Start-up's readings of the command line, and the loop's update cadence; no X server needed.
 #include <gtest/gtest.h>
 
-#include "app/applet.h"
-#include "app/options.h"
-#include "app/words.h"
+#include "applet/applet.h"
+#include "cmdline/options.h"
+#include "cmdline/words.h"
 #include "dock/dock.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // assembled from the artwork's tables and the worked positions.
 #include "dock_fixture.h"
 
-#include "app/applet.h"
+#include "applet/applet.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/applet.h"
+#include "applet/applet.h"
 #include "art/sheet.h"
 #include "dock/dock.h"
 #include "ephemeris/ephemeris.h"

@@ -15,7 +15,7 @@ lines() {
     rm -rf "$tmp/build"
     CXXFLAGS=$1 LDFLAGS=$2 cmake -S "$source" -B "$tmp/build" -DVANDREL_TESTS=OFF \
         -DVANDREL_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-    compile=$(grep -B 1 '"file": ".*/src/app/main\.cpp"' "$tmp/build/compile_commands.json" | head -n 1)
+    compile=$(grep -B 1 '"file": ".*/src/main\.cpp"' "$tmp/build/compile_commands.json" | head -n 1)
     link=$(cat "$tmp/build/CMakeFiles/vandrel.dir/link.txt")
 }
 count() { grep -o -- "$1" <<<"$2" | wc -l; }

@@ -2,7 +2,7 @@
 // Placement arithmetic of the frame, as tables; no X server needed.
 #include <gtest/gtest.h>
 
-#include "app/geometry.h"
+#include "applet/geometry.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"

@@ -8,7 +8,7 @@
 #include "waiting.h"
 #include "window_tree.h"
 
-#include "app/applet.h"
+#include "applet/applet.h"
 #include "ephemeris/ephemeris.h"
 
 #include <signal.h>

@@ -4,7 +4,7 @@
 // socket calls in this test program.
 #include "dock_fixture.h"
 
-#include "app/applet.h"
+#include "applet/applet.h"
 #include "ephemeris/ephemeris.h"
 
 #include <dlfcn.h>

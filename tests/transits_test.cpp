@@ -4,13 +4,13 @@
 // them, run as a process with no display.
 #include <gtest/gtest.h>
 
-#include "app/geometry.h"
-#include "app/meridian.h"
-#include "app/options.h"
-#include "app/words.h"
-#include "app/sky.h"
+#include "applet/geometry.h"
+#include "cmdline/options.h"
+#include "cmdline/words.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/transits.h"
+#include "list/meridian.h"
+#include "list/sky.h"
 #include "frozen_applet.h"
 #include "processes.h"
 

@@ -15,13 +15,13 @@
 // line: "transit" and the moments in seconds since 1970, unrounded, on the face's theory and as
 // the transit list finds them. For a sky line: "sky", the
 // Sun's altitude, Jupiter's altitude and azimuth (from north through east), in degrees.
-#include "app/geometry.h"
-#include "app/meridian.h"
-#include "app/sky.h"
+#include "applet/geometry.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
+#include "list/meridian.h"
+#include "list/sky.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The artwork in the server: colours, the sheet pixmap and the shape bitmap, at the tile's scale.
-#include "app/fatal.h"
 #include "art/enlarge.h"
 #include "dock/dock.h"
+#include "error/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The connection to the X server.
-#include "app/fatal.h"
 #include "dock/dock.h"
+#include "error/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,14 +3,14 @@
 // the spot argument, the scale option, the transit list's arguments and place, any command line,
 // angle folding, the ephemeris for any day count, and the frame geometry for any ephemeris state.
 // The first byte picks which; the rest is the input.
-#include "app/geometry.h"
-#include "app/options.h"
-#include "app/words.h"
-#include "app/transit_list.h"
+#include "applet/geometry.h"
 #include "art/regions.h"
+#include "cmdline/options.h"
+#include "cmdline/words.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
+#include "list/transit_list.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/sky.h"
+#include "list/sky.h"
 
 #include <libnova/precession.h>
 #include <libnova/jupiter.h>

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The applet core: its two start-up values, the main loop and the frame composition.
+// The applet, what runs while the face is shown: its start-up, its two start-up values, the
+// main loop and the frame composition.
 #pragma once
 
+#include "cmdline/options.h"
 #include "ephemeris/spot_drift.h"
 
 #include <X11/Xlib.h>
 
 #include <cstdint>
+
+// Starts the applet that line asks for: the windows, then, with a spot, the main loop, which
+// never returns; without one, the usage on standard output, and 1.
+int runApplet(int argc, char **argv, const CommandLine &line);
 
 // Written at start-up, read by every frame.
 extern std::int32_t spotLongitude; // System II, whole degrees, as given or carried

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/applet.h"
-#include "app/geometry.h"
+#include "applet/applet.h"
+#include "applet/geometry.h"
 #include "art/regions.h"
 #include "dock/dock.h"
 #include "ephemeris/ephemeris.h"

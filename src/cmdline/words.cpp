@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/words.h"
+#include "cmdline/words.h"
 
 #include <charconv>
 #include <chrono>

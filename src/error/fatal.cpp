@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/fatal.h"
+#include "error/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/options.h"
-#include "app/words.h"
+#include "cmdline/options.h"
+#include "cmdline/words.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 

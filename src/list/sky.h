@@ -3,15 +3,9 @@
 // --at alone. The face keeps its own ephemeris, and nothing here runs while it is drawn.
 #pragma once
 
+#include "cmdline/options.h"
+
 #include <ctime>
-
-// When a transit can be seen: the Sun this far below the horizon (civil twilight over) and
-// Jupiter this high, in degrees.
-constexpr int SUN_BELOW = -6, JUPITER_ABOVE = 10;
-
-struct Place {
-    double latitude, longitude; // degrees, north and east positive
-};
 
 struct Sky {
     // Degrees, geometric (without refraction, which adds less than 0.1 degree from 10 degrees

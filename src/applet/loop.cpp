@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/applet.h"
+#include "applet/applet.h"
 #include "dock/dock.h"
 #include "ephemeris/ephemeris.h"
 

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/applet.h"
-#include "app/fatal.h"
-#include "app/options.h"
-#include "app/words.h"
-#include "app/transit_list.h"
+// The applet's start-up: the display, the windows from the sheet, then the spot from the
+// command line, the first ephemeris and the main loop.
+#include "applet/applet.h"
 #include "art/sheet.h"
+#include "cmdline/words.h"
 #include "dock/dock.h"
-#include "ephemeris/ephemeris.h"
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -21,9 +18,7 @@ const char *const WIND_GUST_COLOR = "#ff0000";
 const char *const DATA_COLOR = "#ffbf50";
 const char *const STATION_TIME_COLOR = "#c5a6ff";
 
-// Started with no arguments at all, not even its name, it goes on as if named.
-char defaultName[] = "vandrel";
-char *namedOnly[] = {defaultName, nullptr};
+} // namespace
 
 int runApplet(int argc, char **argv, const CommandLine &line) {
     connectDisplay(argc, argv);
@@ -46,32 +41,4 @@ int runApplet(int argc, char **argv, const CommandLine &line) {
     std::memcpy(satelliteLetters, "IEGC", sizeof satelliteLetters);
     updateSky();
     runMainLoop();
-}
-
-} // namespace
-
-int main(int argc, char **argv) {
-    if (argc < 1 || argv[0] == nullptr) {
-        argc = 1;
-        argv = namedOnly;
-    }
-    programName = argv[0];
-    const CommandLine line = readCommandLine(argv);
-    switch (line.mode) {
-    case Mode::HELP:
-        printHelp(stdout);
-        return 0;
-    case Mode::VERSION:
-        std::puts("vandrel " VANDREL_VERSION);
-        return 0;
-    case Mode::REFUSED:
-        fatal(line.wrong);
-    case Mode::TRANSITS:
-        if (std::string wrong = listTransits(line, std::time(nullptr), stdout); !wrong.empty())
-            fatal(wrong);
-        return 0;
-    case Mode::APPLET:
-        break;
-    }
-    return runApplet(argc, argv, line);
 }

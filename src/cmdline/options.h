@@ -3,7 +3,6 @@
 // one table of the options. No X here: the transit list and the tools need no display.
 #pragma once
 
-#include "app/sky.h"
 #include "ephemeris/spot_drift.h"
 
 #include <cstdint>
@@ -12,6 +11,15 @@
 #include <string>
 
 constexpr const char *USAGE = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)";
+
+// When a transit can be seen from the place --at gives: the Sun this far below the horizon
+// (civil twilight over) and Jupiter this high, in degrees. The list holds its transits to them;
+// the help says them.
+constexpr int SUN_BELOW = -6, JUPITER_ABOVE = 10;
+
+struct Place {
+    double latitude, longitude; // degrees, north and east positive
+};
 
 enum class Mode { APPLET, TRANSITS, HELP, VERSION, REFUSED };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/meridian.h"
+#include "list/meridian.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 

@@ -3,7 +3,7 @@
 // window of days the command line asks for.
 #pragma once
 
-#include "app/options.h"
+#include "cmdline/options.h"
 
 #include <cstdio>
 #include <ctime>

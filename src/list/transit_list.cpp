@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/transit_list.h"
-#include "app/meridian.h"
-#include "app/sky.h"
+#include "list/transit_list.h"
 #include "ephemeris/spot_drift.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
+#include "list/meridian.h"
+#include "list/sky.h"
 
 #include <cmath>
 #include <string>

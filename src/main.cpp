@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The program's entry: reads the command line once and hands it to the applet or the transit
+// list, or answers it itself (help, version, a refusal).
+#include "applet/applet.h"
+#include "cmdline/options.h"
+#include "error/fatal.h"
+#include "list/transit_list.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace {
+
+// Started with no arguments at all, not even its name, it goes on as if named.
+char defaultName[] = "vandrel";
+char *namedOnly[] = {defaultName, nullptr};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 1 || argv[0] == nullptr) {
+        argc = 1;
+        argv = namedOnly;
+    }
+    programName = argv[0];
+    const CommandLine line = readCommandLine(argv);
+    switch (line.mode) {
+    case Mode::HELP:
+        printHelp(stdout);
+        return 0;
+    case Mode::VERSION:
+        std::puts("vandrel " VANDREL_VERSION);
+        return 0;
+    case Mode::REFUSED:
+        fatal(line.wrong);
+    case Mode::TRANSITS:
+        if (std::string wrong = listTransits(line, std::time(nullptr), stdout); !wrong.empty())
+            fatal(wrong);
+        return 0;
+    case Mode::APPLET:
+        break;
+    }
+    return runApplet(argc, argv, line);
+}
