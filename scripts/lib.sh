@@ -217,6 +217,18 @@ unexplained_lintian() {
         /^[EWIPX]: vandrel/ { tag = $3 == "source:" ? $4 : $3; if (!(tag in ok)) print }' "$1"
 }
 
+# hardened BINARY: hardening-check's verdict on a binary of ours, its report on standard output.
+# Two lines are left to the tests: control-flow protection is compiled in, but the ELF property
+# hardening-check reads is dropped by the linker because Debian's C start files lack it (every
+# binary of Debian 12 and 13 fails that line), so the tests count its landing pads instead; and
+# branch protection is arm64's, which Debian 13's hardening-check asks of an amd64 binary too.
+hardened() {
+    local leave=(--nocfprotection) help
+    help=$(hardening-check --help 2>&1 || true)
+    ! grep -q -- --nobranchprotection <<<"$help" || leave+=(--nobranchprotection)
+    hardening-check "${leave[@]}" "$1"
+}
+
 # fake_time_library: the path of libfaketime as its Debian package installs it, as the tests
 # find it too; nothing when it is not installed.
 fake_time_library() { dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n 1; }

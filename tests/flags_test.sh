@@ -8,6 +8,7 @@ source=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../scripts/lib.sh"
 
 # The compile line of main.cpp and the link line of the applet, as a configure with these
 # flags would give them.
@@ -35,6 +36,5 @@ lines "-O2 -D_FORTIFY_SOURCE=3" ""
 [ "$(count '_FORTIFY_SOURCE' "$compile")" -eq 1 ] || fail "fortify defined twice: $compile"
 cmake --build "$tmp/build" --target vandrel -j"$(nproc)" >"$tmp/log" 2>&1 ||
     fail "build with -D_FORTIFY_SOURCE=3: $(grep -m 5 -E 'error|warning' "$tmp/log")"
-hardening-check --nocfprotection "$tmp/build/vandrel" >"$tmp/check" ||
-    fail "hardening-check: $(cat "$tmp/check")"
+hardened "$tmp/build/vandrel" >"$tmp/check" || fail "hardening-check: $(cat "$tmp/check")"
 echo "the caller's flags stand; fortified at level 3 it builds and passes hardening-check"

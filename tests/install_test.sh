@@ -26,7 +26,7 @@ said=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$said" ] || fail "desktop
 # developer in a tag that 0.16 (Debian 12) does not know: nothing else may be said.
 said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 |
     grep -v -e ':~: url-homepage-missing$' -e ':~: developer-info-missing$' -e '^$' \
-        -e '^✔ Validation was successful' -e '^✘ Validation failed: warnings: 1' || true)
+        -e 'Validation was successful' -e 'Validation failed: warnings: 1\(, infos: 1\)\?$' || true)
 [ -z "$said" ] || fail "appstreamcli: $said"
 [ "$(file -b "$icon" | cut -d, -f1-2)" = "PNG image data, 64 x 64" ] || fail "icon: $(file -b "$icon")"
 
@@ -69,8 +69,9 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 # Computed by dpkg-shlibdeps, so the C library is there, with its version.
 grep -qF 'libc6 (>= ' <<<"$depends" || fail "Depends lacks a versioned libc6: $depends"
+# Debian 13 names a library whose ABI changed with 64-bit time_t with "t64" after it.
 for library in libx11-6 libxext6 libxpm4 libnova-0.16-0; do
-    grep -qw "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+    grep -qwE "${library//./\\.}(t64)?" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Suggests)" = "openbox | fluxbox | wmaker" ] || fail "Suggests"
 
@@ -88,12 +89,9 @@ tags=$(awk '/^[EWIPX]: vandrel/ {print $3 == "source:" ? $4 : $3}' "$tmp/lintian
 
 # Extracted as dpkg would install it: hardened binary, a page man reads without a word.
 dpkg-deb -x "$deb" "$tmp/root"
-# Control-flow protection is compiled in, but the ELF property that hardening-check reads is
-# dropped by the linker because Debian 12's C start files lack it (so every binary of Debian 12
-# fails that line): the instrumentation is checked directly instead.
+# Control-flow protection is checked by its instrumentation, which hardening-check cannot see.
 bin="$tmp/root/usr/bin/vandrel"
-hardening-check --nocfprotection "$bin" >"$tmp/hardening" ||
-    fail "hardening-check: $(cat "$tmp/hardening")"
+hardened "$bin" >"$tmp/hardening" || fail "hardening-check: $(cat "$tmp/hardening")"
 landings=$(objdump -d "$bin" | grep -c endbr64 || true)
 [ "$landings" -gt 20 ] || fail "$landings endbr64 landing pads: built without -fcf-protection"
 warnings=$(man --warnings -l "$tmp/root/usr/share/man/man1/vandrel.1.gz" 2>&1 >/dev/null)
