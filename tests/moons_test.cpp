@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The satellites' precise places against Astronomy Engine 2.1.19's JupiterMoons, at moments from
-// either end of the list's range: its truncation of the same theory, so they agree to the metre.
+// The satellites' precise places and their events against Astronomy Engine 2.1.19: its
+// JupiterMoons, its truncation of the same theory, agrees to the metre; the events found on its
+// places, planets and pole (scripts/moons-accuracy.mjs's reference) to within half a minute.
+#include "ephemeris/timebase.h"
 #include "list/moons.h"
+#include "list/phenomena.h"
+#include "list/planets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
 struct Case {
     const char *moment; // UTC, for the reader; tt is Astronomy Engine's for it
     double tt;
-    MoonPlace want[MOON_COUNT];
+    Vector want[MOON_COUNT];
 };
 
 // clang-format off
@@ -52,11 +60,117 @@ TEST(Moons, PlacesAgreeWithTheReferenceAtBothEndsOfTheRange) {
     const char *const names[MOON_COUNT] = {"Io", "Europa", "Ganymede", "Callisto"};
     for (const Case &c : CASES)
         for (int moon = 0; moon < MOON_COUNT; moon++) {
-            const MoonPlace got = moonPlace(moon, c.tt), &want = c.want[moon];
+            const Vector got = moonPlace(moon, c.tt), &want = c.want[moon];
             const double off = std::hypot(got.x - want.x, got.y - want.y, got.z - want.z);
             EXPECT_LT(off, AGREE_AU) << names[moon] << " at " << c.moment << ": " << got.x << ", "
                                      << got.y << ", " << got.z;
         }
+}
+
+// The day count of "YYYY-MM-DD HH:MM:SS" in UTC.
+double dayOf(const char *utc) {
+    std::tm t = {};
+    std::sscanf(utc, "%d-%d-%d %d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+                &t.tm_sec);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    return daysSince1900(t);
+}
+
+std::vector<MoonEvent> eventsOver(const char *from, double days) {
+    const double day = dayOf(from);
+    return findMoonEvents(planetsForDays(day, day + days), day, day + days);
+}
+
+struct Expected {
+    int moon;
+    Phenomenon what;
+    bool begins;
+    const char *utc; // the reference's moment, to the second
+};
+
+constexpr double HALF_MINUTE = 30.0 / 86400;
+
+// The one event of that kind within half a minute of the reference, or null.
+const MoonEvent *near(const std::vector<MoonEvent> &events, const Expected &e) {
+    const MoonEvent *found = nullptr;
+    for (const MoonEvent &m : events)
+        if (m.moon == e.moon && m.what == e.what && m.begins == e.begins &&
+            std::fabs(m.day - dayOf(e.utc)) < HALF_MINUTE)
+            found = found ? nullptr : &m;
+    return found;
+}
+
+// The first of each of the eight events of each moon from 2026-12-01 and from 2027-04-01, either
+// side of opposition: before it an eclipse's end and an occultation's start are hidden behind
+// the disk for Io and Europa, after it the other two.
+TEST(MoonEvents, EachEventOfEachMoonWhereTheReferenceFindsIt) {
+    using enum Phenomenon;
+    const Expected cases[] = {
+        {0, TRANSIT, true, "2026-12-01 07:48:04"},
+        {0, TRANSIT, false, "2026-12-01 10:05:28"},
+        {0, SHADOW, true, "2026-12-01 06:34:55"},
+        {0, SHADOW, false, "2026-12-01 08:52:27"},
+        {0, ECLIPSE, true, "2026-12-02 03:46:02"},
+        {0, ECLIPSE, false, "2027-04-01 14:27:25"},
+        {0, OCCULTATION, true, "2027-04-01 11:07:22"},
+        {0, OCCULTATION, false, "2026-12-02 07:18:49"},
+        {1, TRANSIT, true, "2026-12-01 06:09:24"},
+        {1, TRANSIT, false, "2026-12-01 09:02:52"},
+        {1, SHADOW, true, "2026-12-01 03:38:04"},
+        {1, SHADOW, false, "2026-12-01 06:32:53"},
+        {1, ECLIPSE, true, "2026-12-02 22:28:25"},
+        {1, ECLIPSE, false, "2027-04-02 20:57:37"},
+        {1, OCCULTATION, true, "2027-04-02 16:00:42"},
+        {1, OCCULTATION, false, "2026-12-03 03:44:10"},
+        {2, TRANSIT, true, "2026-12-02 22:12:32"},
+        {2, TRANSIT, false, "2026-12-03 01:50:11"},
+        {2, SHADOW, true, "2026-12-02 17:17:31"},
+        {2, SHADOW, false, "2026-12-02 20:55:54"},
+        {2, ECLIPSE, true, "2026-12-06 07:09:03"},
+        {2, ECLIPSE, false, "2026-12-06 10:49:17"},
+        {2, OCCULTATION, true, "2026-12-06 12:02:03"},
+        {2, OCCULTATION, false, "2026-12-06 15:41:26"},
+        {3, TRANSIT, true, "2026-12-11 18:12:30"},
+        {3, TRANSIT, false, "2026-12-11 22:52:12"},
+        {3, SHADOW, true, "2026-12-11 07:17:18"},
+        {3, SHADOW, false, "2026-12-11 12:06:40"},
+        {3, ECLIPSE, true, "2026-12-02 20:45:55"},
+        {3, ECLIPSE, false, "2026-12-03 01:39:23"},
+        {3, OCCULTATION, true, "2026-12-03 08:28:03"},
+        {3, OCCULTATION, false, "2026-12-03 13:13:49"},
+    };
+    const std::vector<MoonEvent> before = eventsOver("2026-12-01 00:00:00", 20),
+                                 after = eventsOver("2027-04-01 00:00:00", 20);
+    for (const Expected &e : cases) {
+        const MoonEvent *found = near(before, e) ? near(before, e) : near(after, e);
+        EXPECT_NE(found, nullptr) << "moon " << e.moon << " event " << static_cast<int>(e.what)
+                                  << (e.begins ? " begins " : " ends ") << e.utc;
+    }
+    for (const std::vector<MoonEvent> *events : {&before, &after})
+        for (std::size_t i = 1; i < events->size(); i++)
+            EXPECT_LE((*events)[i - 1].day, (*events)[i].day) << "not in time order at " << i;
+}
+
+// Only what can be seen: before opposition Io enters the shadow in view, but leaves it behind the
+// disk, and goes behind the disk while still eclipsed: of its passage behind Jupiter only the
+// eclipse's start and the occultation's end can be seen. In March 2029 Callisto passes 0.28
+// radii clear of the shadow (the reference, seen from the Sun's centre) and 2.6 radii clear of
+// the disk: none of its events.
+TEST(MoonEvents, OnlyWhatCanBeSeen) {
+    using enum Phenomenon;
+    std::vector<MoonEvent> io;
+    for (const MoonEvent &e : eventsOver("2026-12-14 00:00:00", 1))
+        if (e.moon == 0) io.push_back(e);
+    ASSERT_EQ(io.size(), 2u);
+    EXPECT_NE(near(io, {0, ECLIPSE, true, "2026-12-14 13:04:54"}), nullptr);
+    EXPECT_NE(near(io, {0, OCCULTATION, false, "2026-12-14 16:32:00"}), nullptr);
+
+    int callisto = 0, others = 0;
+    for (const MoonEvent &e : eventsOver("2029-03-01 00:00:00", 3))
+        (e.moon == 3 ? callisto : others)++;
+    EXPECT_EQ(callisto, 0);
+    EXPECT_GT(others, 10);
 }
 
 } // namespace

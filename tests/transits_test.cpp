@@ -10,6 +10,7 @@
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/transits.h"
 #include "list/meridian.h"
+#include "list/planets.h"
 #include "list/sky.h"
 #include "frozen_applet.h"
 #include "processes.h"
@@ -145,8 +146,8 @@ TEST(Meridian, TransitsWhereAstronomyEngineFindsThem) {
     };
     for (const auto &c : cases) {
         const double from = dayOf(c.from);
-        const std::vector<double> got =
-            findMeridianTransits(from, from + 1, {double(c.longitude), from, 0});
+        const std::vector<double> got = findMeridianTransits(
+            planetsForDays(from, from + 1), from, from + 1, {double(c.longitude), from, 0});
         ASSERT_GE(got.size(), 2u) << c.from; // a day holds 2.4 rotations
         EXPECT_NEAR(minutes(got[0] - from), c.minutesAfter, 0.02) << c.from;
         EXPECT_NEAR(minutes(got[1] - got[0]), 595.6, 0.5) << c.from;
@@ -454,6 +455,70 @@ TEST(TransitList, AnOldOrLateMeasurementIsWarnedOf) {
     }
 }
 
+// With --moons the moons' events stand in time order among the spot's transits, which keep their
+// minutes and say what they are. The moons' minutes are the reference's (scripts/moons-
+// accuracy.mjs's events on Astronomy Engine's places, rounded to the minute).
+TEST(TransitList, TheMoonsEventsInTimeOrderWithTheSpots) {
+    const std::vector<std::string> spot = {"--transits", "80",         "2",
+                                           "--from",     "2026-12-15", "--measured",
+                                           "2026-11-15", "--drift",    "1.5"};
+    std::vector<std::string> withMoons = spot;
+    withMoons.push_back("--moons");
+    const Listing plain = transits(spot), run = transits(withMoons);
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    const std::vector<std::string> moons = {
+        "2026-12-15 08:50 UTC  Europa shadow begins         Sh.I",
+        "2026-12-15 10:21 UTC  Io shadow begins             Sh.I",
+        "2026-12-15 11:08 UTC  Europa transit begins        Tr.I",
+        "2026-12-15 11:28 UTC  Io transit begins            Tr.I",
+        "2026-12-15 11:45 UTC  Europa shadow ends           Sh.E",
+        "2026-12-15 12:38 UTC  Io shadow ends               Sh.E",
+        "2026-12-15 13:45 UTC  Io transit ends              Tr.E",
+        "2026-12-15 14:01 UTC  Europa transit ends          Tr.E",
+        "2026-12-16 07:33 UTC  Io eclipse begins            Ec.D",
+        "2026-12-16 10:59 UTC  Io occultation ends          Oc.R",
+    };
+    std::vector<std::string> gotMoons, gotSpots;
+    for (const std::string &line : run.times)
+        if (line.find("Red Spot on the meridian     GRS") == 22)
+            gotSpots.push_back(line.substr(0, 20));
+        else
+            gotMoons.push_back(line);
+    EXPECT_EQ(gotMoons, moons) << run.out;
+    EXPECT_EQ(gotSpots, plain.times) << run.out;
+    EXPECT_TRUE(std::is_sorted(run.times.begin(), run.times.end())) << run.out;
+    EXPECT_NE(run.out.find("with the transits, shadows, eclipses and occultations of the four "
+                           "Galilean moons:\n"),
+              std::string::npos)
+        << run.out;
+}
+
+// From a place the moons' events are held to the spot's rule, and the count covers both.
+TEST(TransitList, TheMoonsSeenFromAPlace) {
+    const std::vector<std::string> all = {"--transits",       "80",      "4",          "--from",
+                                          "2026-12-14T18:00", "--moons", "--measured", "2026-11-15",
+                                          "--drift",          "1.5"};
+    std::vector<std::string> there = all;
+    there.insert(there.end(), {"--at", "52.52,13.40"});
+    const Listing every = transits(all), run = transits(there);
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    ASSERT_FALSE(run.times.empty());
+    for (const std::string &line : run.times) {
+        const std::size_t sky = line.find("  Jupiter ");
+        ASSERT_NE(sky, std::string::npos) << line;
+        // The same line as without --at, the code padded to its column.
+        std::string bare = line.substr(0, sky);
+        bare.erase(bare.find_last_not_of(' ') + 1);
+        EXPECT_NE(std::find(every.times.begin(), every.times.end(), bare), every.times.end())
+            << line << " is not in the list without --at";
+    }
+    const std::size_t left = every.times.size() - run.times.size();
+    EXPECT_NE(run.out.find("Left out, " + std::to_string(left) + " of the " +
+                           std::to_string(every.times.size()) + " events:"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(TransitList, BadInputIsOneLineAndNoTimes) {
     const struct {
         std::vector<std::string> args;
@@ -508,6 +573,10 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
          "--drift is given twice"},
         {{"--drift", "1.5", "80"}, "--drift goes only with --measured"},
         {{"--transits", "80", "--drift", "1.5"}, "--drift goes only with --measured"},
+        {{"--moons", "80"}, "--moons goes only with --transits"},
+        {{"--transits", "80", "--moons", "--moons"}, "--moons is given twice"},
+        {{"--transits", "80", "1", "--moons", "3"}, "\"3\""},
+        {{"--transits", "80", "--moons=yes"}, "\"--moons=yes\""},
     };
     for (const auto &c : cases) {
         Listing run = transits(c.args);

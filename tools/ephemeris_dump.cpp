@@ -8,19 +8,25 @@
 //   transit YYYY-MM-DD HH:MM:SS LONGITUDE
 //                                     the first transit of LONGITUDE at or after that moment
 //   sky YYYY-MM-DD HH:MM:SS LAT LON   where the Sun and Jupiter stand for --transits --at
+//   moons YYYY-MM-DD HH:MM:SS DAYS    the moons' events over DAYS days from that moment
 //
 // Out: utc distance_au cm_deg dec_deg, then X Y far for satellites I to IV (planet radii, far 1
 // beyond the planet), the longitude, then the marker's and each dot's column,row (the top-left
 // pixel); "-" where nothing is drawn, "nan" for what a face line does not give. For a transit
 // line: "transit" and the moments in seconds since 1970, unrounded, on the face's theory and as
 // the transit list finds them. For a sky line: "sky", the
-// Sun's altitude, Jupiter's altitude and azimuth (from north through east), in degrees.
+// Sun's altitude, Jupiter's altitude and azimuth (from north through east), in degrees. For a
+// moons line: "event MOON KIND begins|ends SECONDS" for each event the list would keep (MOON 0
+// to 3, KIND transit, shadow, eclipse or occultation, SECONDS since 1970, unrounded), then
+// "moons" and their count.
 #include "applet/geometry.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 #include "list/meridian.h"
+#include "list/phenomena.h"
+#include "list/planets.h"
 #include "list/sky.h"
 
 #include <cmath>
@@ -112,7 +118,8 @@ bool dumpTransit(const char *line, int longitude) {
     const double day = daysSince1900(utc);
     const double start = static_cast<double>(timegm(&utc));
     const std::vector<double> face = findTransits(day, day + 1, spot);
-    const std::vector<double> list = findMeridianTransits(day, day + 1, {double(spot), day, 0});
+    const std::vector<double> list =
+        findMeridianTransits(planetsForDays(day, day + 1), day, day + 1, {double(spot), day, 0});
     if (face.empty() || list.empty()) return false;
     std::printf("transit %.3f %.3f\n", start + (face[0] - day) * 86400,
                 start + (list[0] - day) * 86400);
@@ -132,6 +139,24 @@ bool dumpSky(const char *line) {
     return true;
 }
 
+bool dumpMoons(const char *line) {
+    struct tm utc;
+    int unused = 0;
+    double days = 0;
+    if (std::sscanf(line, "moons %*s %*s %lf", &days) != 1) return false;
+    if (!readMoment(line + std::strlen("moons "), utc, unused)) return false;
+    const double day = daysSince1900(utc);
+    const double start = static_cast<double>(timegm(&utc));
+    const char *const kinds[] = {"transit", "shadow", "eclipse", "occultation"};
+    const std::vector<MoonEvent> events =
+        findMoonEvents(planetsForDays(day, day + days), day, day + days);
+    for (const MoonEvent &e : events)
+        std::printf("event %d %s %s %.3f\n", e.moon, kinds[static_cast<int>(e.what)],
+                    e.begins ? "begins" : "ends", start + (e.day - day) * 86400);
+    std::printf("moons %zu\n", events.size());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -143,6 +168,7 @@ int main(int argc, char **argv) {
         bool done = std::strncmp(line, "face", 4) == 0       ? dumpFace(line)
                     : std::strncmp(line, "transit ", 8) == 0 ? dumpTransit(line, longitude)
                     : std::strncmp(line, "sky ", 4) == 0     ? dumpSky(line)
+                    : std::strncmp(line, "moons ", 6) == 0   ? dumpMoons(line)
                                                              : dumpMoment(line, longitude);
         if (!done) {
             std::fprintf(stderr, "ephemeris_dump: cannot read: %s", line);

@@ -21,6 +21,7 @@ enum OptionId {
     TRANSITS,
     FROM,
     AT,
+    MOONS,
     MEASURED,
     DRIFT,
     HELP,
@@ -73,6 +74,9 @@ constexpr Option OPTIONS[] = {
      "with --transits: only the transits seen from there, with\n"
      "the Sun %1$d degrees or more below the horizon and Jupiter %2$d\n"
      "or more above it; decimal degrees, north and east positive"},
+    {MOONS, nullptr, "--moons", false, IN_TRANSITS, 0, 0, 0, "--moons",
+     "with --transits: also the transits, shadows, eclipses and\n"
+     "occultations of Io, Europa, Ganymede and Callisto"},
     {HELP, "-h", "--help", false, ANYWHERE, 0, 0, 0, "-h, --help", "print this help and exit"},
     {VERSION, nullptr, "--version", false, ANYWHERE, 0, 0, 0, "--version",
      "print the version and exit"},
@@ -203,6 +207,10 @@ std::string take(const Given &g, CommandLine &line) {
             return wrong + ", not " + quoted(g.value);
         return "";
     }
+    case MOONS:
+        if (line.moons) return "--moons is given twice";
+        line.moons = true;
+        return "";
     case AT:
         if (line.atGiven) return "--at is given twice";
         line.atGiven = true;
@@ -227,7 +235,7 @@ std::string takePlainWords(const std::vector<const char *> &plain, CommandLine &
         return "the number of days must be a whole number from " + std::to_string(transits.low) +
                " to " + std::to_string(transits.high) + ", not " + quoted(plain[0]);
     if (plain.size() > 1)
-        return "--transits takes a longitude, a number of days, --from and --at, not " +
+        return "--transits takes a longitude, a number of days, --from, --at and --moons, not " +
                quoted(plain[1]);
     return "";
 }

@@ -38,6 +38,7 @@ struct CommandLine {
     std::time_t from = 0; // the window's start when fromGiven, seconds since 1970 UTC
     bool atGiven = false; // only the transits that can be seen from this place
     Place at = {};
+    bool moons = false; // the moons' events too
     // Either mode: the spot's longitude dated, and carried by its drift from that day.
     bool measuredGiven = false;
     std::time_t measured = 0; // when, seconds since 1970 UTC

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "list/meridian.h"
+#include "list/planets.h"
+#include "list/vector.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
-
-#include <libnova/jupiter.h>
 
 #include <cmath>
 
 namespace {
 
 constexpr double DEG = PI / 180;
-constexpr double J2000 = 2451545.0;
 constexpr double SECONDS_PER_DAY = 86400;
-constexpr double LIGHT_DAYS_PER_AU = 1 / 173.1446326846693;
 // System II: W = 43.3 + 870.270 d from J2000 (TT) at the moment the light left Jupiter.
 constexpr double W_AT_J2000 = 43.3;
 
@@ -31,26 +29,38 @@ constexpr DeltaTSegment DELTA_T[] = {
 };
 constexpr double DELTA_T_PARABOLA_FROM = 2050;
 
-struct Vector {
-    double x, y, z;
-};
-
-double dot(Vector a, Vector b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vector cross(Vector a, Vector b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vector unit(Vector a) {
-    const double n = std::sqrt(dot(a, a));
-    return {a.x / n, a.y / n, a.z / n};
-}
-Vector direction(double rightAscension, double declination) {
-    return {std::cos(declination) * std::cos(rightAscension),
-            std::cos(declination) * std::sin(rightAscension), std::sin(declination)};
+// The System II longitude facing the Earth, from Jupiter as sighted.
+double meridianSeen(const Sighting &s) {
+    const Vector pole = jupiterPole(s.emitted);
+    const Vector towardsEarth = unit(s.earth - s.jupiter);
+    // Longitudes count from the node of Jupiter's equator on the Earth's equator of J2000.
+    const Vector node = unit(cross({0, 0, 1}, pole));
+    const double theta =
+        std::atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) / DEG;
+    const double w = W_AT_J2000 + MERIDIAN_DEGREES_PER_DAY * s.emitted;
+    const double meridian = std::fmod(w - theta, 360.0);
+    return meridian < 0 ? meridian + 360 : meridian;
 }
 
-// Jupiter's north pole on the mean equator of J2000 (IAU), t days of TT from J2000.
+// The meridian less the longitude, folded into [-180, 180).
+double offset(const PlanetTable &planets, double d, double longitude) {
+    return std::remainder(meridianSeen(sightJupiter(planets, terrestrialDays(d))) - longitude,
+                          360.0);
+}
+
+// Newton's steps from a guess: the meridian turns at W's rate within a part in a thousand.
+double transitNear(const PlanetTable &planets, double d, const SpotMeasurement &spot) {
+    for (int step = 0; step < 8; step++) {
+        const double late =
+            offset(planets, d, carriedLongitude(spot, d)) / MERIDIAN_DEGREES_PER_DAY;
+        d -= late;
+        if (std::fabs(late) < 1e-9) break;
+    }
+    return d;
+}
+
+} // namespace
+
 Vector jupiterPole(double t) {
     const double T = t / 36525;
     const double a = DEG * (99.360714 + 4850.4046 * T), b = DEG * (175.895369 + 1191.9605 * T),
@@ -65,25 +75,8 @@ Vector jupiterPole(double t) {
     return direction(alpha * DEG, delta * DEG);
 }
 
-// The meridian less the longitude, folded into [-180, 180).
-double offset(double d, double longitude) {
-    return std::remainder(centralMeridianAt(d) - longitude, 360.0);
-}
-
-// Newton's steps from a guess: the meridian turns at W's rate within a part in a thousand.
-double transitNear(double d, const SpotMeasurement &spot) {
-    for (int step = 0; step < 8; step++) {
-        const double late = offset(d, carriedLongitude(spot, d)) / MERIDIAN_DEGREES_PER_DAY;
-        d -= late;
-        if (std::fabs(late) < 1e-9) break;
-    }
-    return d;
-}
-
-} // namespace
-
 double deltaT(double d) {
-    const double year = 2000 + (d + JULIAN_DAY_1900 - J2000 - 14) / 365.24217;
+    const double year = 2000 + (d + JULIAN_DAY_1900 - J2000_JULIAN_DAY - 14) / 365.24217;
     if (year >= DELTA_T_PARABOLA_FROM) {
         const double u = (year - 1820) / 100;
         return -20 + 32 * u * u - 0.5628 * (2150 - year);
@@ -97,35 +90,25 @@ double deltaT(double d) {
     return value;
 }
 
-double centralMeridianAt(double d) {
-    const double julianDay = d + JULIAN_DAY_1900;
-    const double terrestrial = julianDay + deltaT(d) / SECONDS_PER_DAY;
-    ln_equ_posn seen;
-    ln_get_jupiter_equ_coords(terrestrial, &seen);
-    const double emitted =
-        terrestrial - ln_get_jupiter_earth_dist(terrestrial) * LIGHT_DAYS_PER_AU - J2000;
-    const Vector pole = jupiterPole(emitted);
-    const Vector towardsJupiter = direction(seen.ra * DEG, seen.dec * DEG);
-    const Vector towardsEarth = {-towardsJupiter.x, -towardsJupiter.y, -towardsJupiter.z};
-    // Longitudes count from the node of Jupiter's equator on the Earth's equator of J2000.
-    const Vector node = unit(cross({0, 0, 1}, pole));
-    const double theta =
-        std::atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) / DEG;
-    const double w = W_AT_J2000 + MERIDIAN_DEGREES_PER_DAY * emitted;
-    const double meridian = std::fmod(w - theta, 360.0);
-    return meridian < 0 ? meridian + 360 : meridian;
+double terrestrialDays(double d) {
+    return d + JULIAN_DAY_1900 - J2000_JULIAN_DAY + deltaT(d) / SECONDS_PER_DAY;
 }
 
-std::vector<double> findMeridianTransits(double from, double to, const SpotMeasurement &spot) {
+double centralMeridianAt(double d) {
+    return meridianSeen(sightJupiterNow(terrestrialDays(d)));
+}
+
+std::vector<double> findMeridianTransits(const PlanetTable &planets, double from, double to,
+                                         const SpotMeasurement &spot) {
     std::vector<double> transits;
     const double rotation = 360 / MERIDIAN_DEGREES_PER_DAY;
     // How far the meridian has yet to turn to the longitude: a transit exactly at the start
     // belongs to the window, one exactly at its end to the next.
-    double ahead = std::fmod(carriedLongitude(spot, from) - centralMeridianAt(from), 360.0);
+    double ahead = std::fmod(-offset(planets, from, carriedLongitude(spot, from)), 360.0);
     if (ahead < 0) ahead += 360;
     for (double guess = from + ahead / MERIDIAN_DEGREES_PER_DAY; guess < to + rotation;
          guess += rotation) {
-        const double d = transitNear(guess, spot);
+        const double d = transitNear(planets, guess, spot);
         if (d >= from && d < to && (transits.empty() || d - transits.back() > rotation / 2))
             transits.push_back(d);
         guess = d;

@@ -156,7 +156,7 @@ constexpr double TWO_PI = 6.283185307179586;
 
 } // namespace
 
-MoonPlace moonPlace(int moon, double tt) {
+Vector moonPlace(int moon, double tt) {
     const Moon &m = MOONS[moon];
     const double t = tt + EPOCH_FROM_J2000;
     double a = 0, l = m.meanLongitude[0] + m.meanLongitude[1] * t, k = 0, h = 0, q = 0, p = 0;

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "list/sky.h"
+#include "ephemeris/timebase.h"
+#include "list/meridian.h"
+#include "list/planets.h"
 
 #include <libnova/precession.h>
 #include <libnova/jupiter.h>
@@ -26,6 +29,12 @@ ln_hrz_posn seen(ln_equ_posn j2000, const ln_lnlat_posn &observer, double julian
     return horizon;
 }
 
+// A direction as libnova takes it, in degrees.
+ln_equ_posn equatorial(Vector v) {
+    constexpr double DEGREES = 180 / PI;
+    return {std::atan2(v.y, v.x) * DEGREES, std::atan2(v.z, std::hypot(v.x, v.y)) * DEGREES};
+}
+
 } // namespace
 
 Sky skyAt(std::time_t utc, const Place &place) {
@@ -39,6 +48,17 @@ Sky skyAt(std::time_t utc, const Place &place) {
     const ln_hrz_posn s = seen(sun, observer, julianDay), j = seen(jupiter, observer, julianDay);
     // libnova counts azimuth from the south through the west.
     return {s.alt, j.alt, std::fmod(j.az + 180, 360)};
+}
+
+Sky skyAt(const PlanetTable &planets, std::time_t utc, const Place &place) {
+    const double julianDay = UNIX_EPOCH_JULIAN_DAY + static_cast<double>(utc) / SECONDS_PER_DAY;
+    const Sighting s = sightJupiter(planets, terrestrialDays(julianDay - JULIAN_DAY_1900));
+    ln_lnlat_posn observer;
+    observer.lng = place.longitude;
+    observer.lat = place.latitude;
+    const ln_hrz_posn sun = seen(equatorial(-1 * s.earth), observer, julianDay),
+                      jupiter = seen(equatorial(s.jupiter - s.earth), observer, julianDay);
+    return {sun.alt, jupiter.alt, std::fmod(jupiter.az + 180, 360)};
 }
 
 const char *compassPoint(double azimuth) {

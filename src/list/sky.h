@@ -15,5 +15,10 @@ struct Sky {
 
 Sky skyAt(std::time_t utc, const Place &place);
 
+struct PlanetTable;
+// The same with the Sun and Jupiter read from a table that covers the moment (planetsForDays),
+// for many moments: within a hundredth of a degree of the other.
+Sky skyAt(const PlanetTable &planets, std::time_t utc, const Place &place);
+
 // The 16-point compass word of an azimuth in degrees from north through east: "N", "NNE", ...
 const char *compassPoint(double azimuth);

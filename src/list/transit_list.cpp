@@ -4,8 +4,11 @@
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 #include "list/meridian.h"
+#include "list/phenomena.h"
+#include "list/planets.h"
 #include "list/sky.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +23,29 @@ constexpr double FRESH_MONTHS = 6;
 // of 1995-2025 found, in minutes of transit time (scripts/drift-backtest, docs/ACCURACY.md): by
 // the default drift, and by the drift of the twelve months before, as observers give it.
 constexpr double YEAR_OLD_ERROR_DEFAULT_DRIFT = 29, YEAR_OLD_ERROR_GIVEN_DRIFT = 18;
+
+// What each of the moons' events is called, and the observers' short code: transit and shadow
+// ingress and egress, eclipse and occultation disappearance and reappearance.
+struct EventName {
+    const char *words[2], *code[2]; // begins, ends
+};
+const EventName EVENT_NAMES[] = {
+    {{"transit begins", "transit ends"}, {"Tr.I", "Tr.E"}},
+    {{"shadow begins", "shadow ends"}, {"Sh.I", "Sh.E"}},
+    {{"eclipse begins", "eclipse ends"}, {"Ec.D", "Ec.R"}},
+    {{"occultation begins", "occultation ends"}, {"Oc.D", "Oc.R"}},
+};
+const char *const MOON_NAMES[] = {"Io", "Europa", "Ganymede", "Callisto"};
+constexpr const char *SPOT_LINE = "Red Spot on the meridian";
+constexpr const char *SPOT_CODE = "GRS";
+constexpr int WHAT_WIDTH = 27; // the longest, "Ganymede occultation begins"
+
+// A line of the list: the minute it is shown at and, with --moons, what happens then.
+struct Entry {
+    std::time_t minute;
+    std::string what;
+    const char *code;
+};
 
 void printMinute(std::FILE *out, std::time_t t, bool local) {
     std::tm when;
@@ -80,17 +106,19 @@ void printAge(std::FILE *out, const CommandLine &line, double firstDay) {
 }
 
 // How many transits of the window the place cannot see, and why; the first reason counts.
-void printLeftOut(std::FILE *out, const Place &place, int all, int daylight, int low) {
+void printLeftOut(std::FILE *out, const Place &place, int all, int daylight, int low,
+                  const char *noun) {
     const int left = daylight + low;
+    const char *plural = all == 1 ? "" : "s";
     if (left == 0) {
-        std::fprintf(out, "All %d transit%s can be seen from there.\n", all, all == 1 ? "" : "s");
+        std::fprintf(out, "All %d %s%s can be seen from there.\n", all, noun, plural);
         return;
     }
     if (left == all)
-        std::fprintf(out, "None of the %d transit%s can be seen from %s:", all, all == 1 ? "" : "s",
+        std::fprintf(out, "None of the %d %s%s can be seen from %s:", all, noun, plural,
                      placeName(place).c_str());
     else
-        std::fprintf(out, "Left out, %d of the %d transits:", left, all); // no line of times
+        std::fprintf(out, "Left out, %d of the %d %ss:", left, all, noun); // no line of times
     if (daylight) std::fprintf(out, " %d in daylight or twilight%s", daylight, low ? "," : "");
     if (low) std::fprintf(out, " %d with Jupiter lower than %d°", low, JUPITER_ABOVE);
     std::fprintf(out, ".\n");
@@ -120,11 +148,26 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     const SpotMeasurement spot = {static_cast<double>(line.longitude),
                                   line.measuredGiven ? line.measuredDay : firstDay,
                                   line.measuredGiven ? line.drift : 0};
-    std::vector<std::time_t> minutes;
-    for (double d : findMeridianTransits(firstDay - margin, firstDay + days + margin, spot)) {
+    std::vector<Entry> entries;
+    const auto add = [&](double d, std::string what, const char *code) {
         double seconds = static_cast<double>(first) + (d - firstDay) * SECONDS_PER_DAY;
         std::time_t minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
-        if (minute >= first && minute < end) minutes.push_back(minute);
+        if (minute >= first && minute < end) entries.push_back({minute, std::move(what), code});
+    };
+    // Read by every search of the window and every look at the sky.
+    const PlanetTable planets = planetsForDays(firstDay - margin, firstDay + days + margin);
+    for (double d :
+         findMeridianTransits(planets, firstDay - margin, firstDay + days + margin, spot))
+        add(d, line.moons ? SPOT_LINE : "", SPOT_CODE);
+    if (line.moons) {
+        for (const MoonEvent &e :
+             findMoonEvents(planets, firstDay - margin, firstDay + days + margin)) {
+            const EventName &name = EVENT_NAMES[static_cast<int>(e.what)];
+            add(e.day, std::string(MOON_NAMES[e.moon]) + " " + name.words[e.begins ? 0 : 1],
+                name.code[e.begins ? 0 : 1]);
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry &a, const Entry &b) { return a.minute < b.minute; });
     }
 
     if (line.measuredGiven)
@@ -133,6 +176,9 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
         std::fprintf(out, "System II longitude %d on Jupiter's central meridian, ", line.longitude);
     std::fprintf(out, "%d day%s from ", days, days == 1 ? "" : "s");
     printMinute(out, first, false);
+    if (line.moons)
+        std::fprintf(out, ",\nwith the transits, shadows, eclipses and occultations of the four "
+                          "Galilean moons");
     if (line.atGiven)
         std::fprintf(out,
                      ",\nseen from %s, with the Sun %d° or more below the horizon and Jupiter "
@@ -147,11 +193,12 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     if (line.measuredGiven) printAge(out, line, firstDay);
 
     int daylight = 0, low = 0;
-    for (std::time_t minute : minutes) {
+    for (const Entry &entry : entries) {
+        const std::time_t minute = entry.minute;
         Sky sky = {};
         if (line.atGiven) {
             // Judged at the minute shown, so that what is printed can be checked.
-            sky = skyAt(minute, line.at);
+            sky = skyAt(planets, minute, line.at);
             if (sky.sunAltitude > SUN_BELOW) {
                 daylight++;
                 continue;
@@ -166,15 +213,24 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
             std::fputs("  ", out);
             printMinute(out, minute, true);
         }
+        if (line.moons)
+            std::fprintf(out, "  %-*s  %-*s", WHAT_WIDTH, entry.what.c_str(), line.atGiven ? 4 : 0,
+                         entry.code);
         if (line.atGiven)
             std::fprintf(out, "  Jupiter %ld° high in the %s", std::lround(sky.jupiterAltitude),
                          compassPoint(sky.jupiterAzimuth));
         std::fputc('\n', out);
     }
-    if (line.atGiven) printLeftOut(out, line.at, static_cast<int>(minutes.size()), daylight, low);
+    if (line.atGiven)
+        printLeftOut(out, line.at, static_cast<int>(entries.size()), daylight, low,
+                     line.moons ? "event" : "transit");
     std::fprintf(out,
                  "Each degree of error in the spot's longitude moves these times by about %.2f "
                  "minutes.\nThe spot is well placed for about 50 minutes either side of each.\n",
                  MINUTES_PER_DEGREE);
+    if (line.moons)
+        std::fprintf(out, "A moon's transit or occultation begins or ends as the limb crosses its "
+                          "centre, its\nshadow's as the limb crosses the shadow's centre; an "
+                          "eclipse at half light.\n");
     return "";
 }

@@ -96,7 +96,7 @@ void transitArguments(const std::uint8_t *data, size_t size) {
     if (line.mode == Mode::TRANSITS) listTransits(line, 0, nowhere);
 }
 
-// Any place: refused, or within the globe and listed.
+// Any place: refused, or within the globe and listed with the moons' events.
 void place(const std::uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);
     text = text.c_str();
@@ -106,6 +106,7 @@ void place(const std::uint8_t *data, size_t size) {
                     const_cast<char *>("1"),
                     const_cast<char *>("--from"),
                     const_cast<char *>("2026-12-14"),
+                    const_cast<char *>("--moons"),
                     const_cast<char *>("--at"),
                     text.data(),
                     nullptr};
@@ -114,7 +115,7 @@ void place(const std::uint8_t *data, size_t size) {
     if (asksForText(text)) return;
     check(line.mode == Mode::TRANSITS || line.mode == Mode::REFUSED);
     if (line.mode != Mode::TRANSITS) return;
-    check(std::fabs(line.at.latitude) <= 90 && std::fabs(line.at.longitude) <= 180);
+    check(line.moons && std::fabs(line.at.latitude) <= 90 && std::fabs(line.at.longitude) <= 180);
     check(listTransits(line, 0, nowhere).empty());
 }
 
@@ -167,6 +168,7 @@ void commandLine(const std::uint8_t *data, size_t size) {
     case Mode::APPLET:
         check(line.scale >= 1 && line.scale <= 4);
         check(!line.driftGiven || line.measuredGiven);
+        check(!line.moons);
         break;
     case Mode::TRANSITS:
         check(line.days >= 1 && line.days <= 366 && line.longitude >= 0 && line.longitude < 360);
