@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The applet's ephemeris against Astronomy Engine (VSOP87 planets, the E5 theory of the Galilean
+// The applet's ephemeris against Astronomy Engine (VSOP87 planets, the L1.2 theory of the Galilean
 // satellites, the IAU rotation model), at random moments of every quarter century it covers.
 // Then where the Sun and Jupiter stand in the sky of random places at the same moments, for
 // --transits --at. Run by scripts/accuracy:
