@@ -8,6 +8,7 @@
 import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import * as A from 'astronomy-engine';
+import { seeded } from './seeded.mjs';
 
 const [dumpTool, samplesArg, seedArg, tsvPath, mdPath, skyPath, mode] = process.argv.slice(2);
 const SAMPLES = Number(samplesArg), SEED = Number(seedArg) >>> 0;
@@ -100,15 +101,7 @@ if (mode === 'check') {
   process.exit(0);
 }
 
-// Mulberry32: small, seeded, the same stream on every machine.
-let state = SEED;
-function random() {
-  state = (state + 0x6d2b79f5) >>> 0;
-  let t = state;
-  t = Math.imul(t ^ (t >>> 15), t | 1);
-  t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-  return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-}
+const random = seeded(SEED);
 
 const START = Date.UTC(1900, 2, 1), END = Date.UTC(2100, 1, 28, 23, 59, 59);
 const periods = [];

@@ -8,6 +8,7 @@
 import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import * as A from 'astronomy-engine';
+import { seeded } from './seeded.mjs';
 
 const [dumpTool, windowsArg, seedArg, mdPath] = process.argv.slice(2);
 const WINDOWS = Number(windowsArg), SEED = Number(seedArg) >>> 0, DAYS = 4;
@@ -86,15 +87,7 @@ function referenceEvents(startMs) {
   });
 }
 
-// Mulberry32, as scripts/accuracy.mjs draws its moments.
-let state = SEED;
-function random() {
-  state = (state + 0x6d2b79f5) >>> 0;
-  let t = state;
-  t = Math.imul(t ^ (t >>> 15), t | 1);
-  t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-  return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-}
+const random = seeded(SEED);
 
 const first = Date.UTC(1900, 2, 1), last = Date.UTC(2100, 1, 28) - DAYS * 86400000;
 const starts = [];
