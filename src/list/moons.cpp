@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The L1.2 theory of the Galilean satellites (V. Lainey, L. Duriez and A. Vienne, "Synthetic
 // representation of the Galilean satellites' orbital motions from L1 ephemerides", A&A 456,
-// 2006), in the truncation Astronomy Engine publishes (MIT licence): for each satellite its
-// mean motion and the periodic terms of its six orbital elements, summed here and turned into a
-// place on Jupiter's equator, then onto the Earth's equator of J2000.
+// 2006), in the truncation Astronomy Engine publishes (copyright 2019-2023 Don Cross, MIT
+// licence, whose notice debian/copyright carries): for each satellite its mean motion and the
+// periodic terms of its six orbital elements, summed here and turned into a place on Jupiter's
+// equator, then onto the Earth's equator of J2000.
 #include "list/moons.h"
 
 #include <cmath>
