@@ -28,15 +28,18 @@ int main(int argc, char **argv) {
     switch (line.mode) {
     case Mode::HELP:
         printHelp(stdout);
+        closeOutput();
         return 0;
     case Mode::VERSION:
         std::puts("vandrel " VANDREL_VERSION);
+        closeOutput();
         return 0;
     case Mode::REFUSED:
         fatal(line.wrong);
     case Mode::TRANSITS:
         if (std::string wrong = listTransits(line, std::time(nullptr), stdout); !wrong.empty())
             fatal(wrong);
+        closeOutput();
         return 0;
     case Mode::APPLET:
         break;

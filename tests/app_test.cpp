@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -113,6 +115,24 @@ TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << joined(c.args);
         EXPECT_EQ(run.out, c.out) << joined(c.args);
         EXPECT_EQ(run.err, "") << joined(c.args);
+    }
+}
+
+// What it could not write is a failure: the help, the version and a list sent to a full disk end
+// with status 1 and one line that says so, not with the status of a success.
+TEST(Applet, OutputThatCannotBeWrittenIsAFailure) {
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"--version"}, {"--transits", "80", "366"}}) {
+        std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full",
+                                         builtVandrel()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child app = spawn(argv, {"DISPLAY"});
+        const int status = waitForExit(app, 30);
+        const std::string err = readAll(app.err);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << joined(args);
+        EXPECT_EQ(err, builtVandrel() +
+                           ": cannot write to standard output: " + std::strerror(ENOSPC) + "\n")
+            << joined(args);
     }
 }
 

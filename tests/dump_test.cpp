@@ -3,6 +3,8 @@
 // ephemeris and the face are known to give.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -120,9 +122,16 @@ TEST(Dump, ASkyLineGivesTheSunAndJupiterAtThePlace) {
     EXPECT_NEAR(std::stod(f[3]), 43.461, 0.1);
 }
 
+// Years outside the calendar too: a transit searched for in the year 300000 would never be found,
+// and a year near the integer's limit would overflow.
 TEST(Dump, ALineItCannotReadIsReportedAndFails) {
-    int status = std::system("echo 'not a moment' | " EPHEMERIS_DUMP " >/dev/null 2>&1");
-    EXPECT_NE(status, 0);
+    for (const char *line : {"not a moment", "transit 300000-01-01 00:00:00 80",
+                             "-2147483648-01-01 00:00:00", "1899-12-31 00:00:00"}) {
+        const std::string command =
+            std::string("echo '") + line + "' | timeout 30 " EPHEMERIS_DUMP " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << line;
+    }
 }
 
 } // namespace

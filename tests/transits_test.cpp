@@ -276,6 +276,26 @@ TEST(TransitList, SaysWhenJupiterIsTooCloseToTheSun) {
     ASSERT_TRUE(succeeded(run));
     EXPECT_NE(run.out.find("too close to it to be observed"), std::string::npos) << run.out;
     EXPECT_FALSE(run.times.empty());
+    // 14.88 degrees (Astronomy Engine) is not written as the 15 the warning names as its limit.
+    run = transits({"--transits", "80", "1", "--from", "2026-07-09T06:00"});
+    EXPECT_NE(run.out.find("Jupiter stands 14.9 degrees from the Sun: too close to it to be "
+                           "observed.\n"),
+              std::string::npos)
+        << run.out;
+}
+
+// Figures as they are shown: 0 drifting -1 a month for 1.22 days is 359.96, shown as 0.0, not
+// 360.0; a zone whose name is too long for the line is shown by its offset.
+TEST(TransitList, FiguresReadAsTheyAreShown) {
+    Listing run = transits({"--transits", "0", "1", "--from", "2026-03-02T05:13", "--measured",
+                            "2026-03-01", "--drift", "-1"});
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    EXPECT_NE(run.out.find("carried to 0.0 at the list's start"), std::string::npos) << run.out;
+    run = transits({"--transits", "80", "1", "--from", "2026-12-14"},
+                   {"TZ=AVERYLONGZONENAMETHATNOLINEOFTHELISTHASROOMFORWHATEVERITSLENGTHWOULDBE-1"});
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    ASSERT_FALSE(run.times.empty());
+    EXPECT_EQ(run.times[0], "2026-12-14 02:22 UTC  2026-12-14 03:22 +0100") << run.out;
 }
 
 // A window that starts at the minute a transit is shown at lists it first; one that ends there
@@ -573,6 +593,9 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
          "--drift is given twice"},
         {{"--drift", "1.5", "80"}, "--drift goes only with --measured"},
         {{"--transits", "80", "--drift", "1.5"}, "--drift goes only with --measured"},
+        // One sign: a "+" before a "-" is no number.
+        {{"--measured", "2026-11-15", "--drift", "+-5", "80"}, "\"+-5\""},
+        {{"--transits", "80", "--at", "+-10,+-20"}, "\"+-10,+-20\""},
         {{"--moons", "80"}, "--moons goes only with --transits"},
         {{"--transits", "80", "--moons", "--moons"}, "--moons is given twice"},
         {{"--transits", "80", "1", "--moons", "3"}, "\"3\""},

@@ -68,6 +68,9 @@ bool readMoment(const char *line, struct tm &utc, int &spot) {
     if (std::sscanf(line, "%d-%d-%d%*1[ T]%d:%d:%lf%n", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
                     &utc.tm_hour, &utc.tm_min, &seconds, &used) != 6)
         return false;
+    // Only the years the applet's calendar holds: far outside them the search for a transit
+    // cannot end, and a year near the integer's limit would overflow.
+    if (utc.tm_year < 1900 || utc.tm_year > 2100) return false;
     const char *rest = line + used;
     while (*rest == 'Z' || *rest == ' ') rest++;
     std::sscanf(rest, "%d", &spot); // stays the default when the line names no longitude

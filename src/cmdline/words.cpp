@@ -49,7 +49,10 @@ bool isWholeNumber(const char *text) {
 }
 
 bool readDecimal(std::string_view text, double &value) {
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (!text.empty() && text[0] == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text[0] == '-') return false; // one sign, not "+-"
+    }
     // from_chars alone would take "inf", "nan" and exponents too.
     if (text.find_first_of("0123456789") == text.npos ||
         text.find_first_not_of("-.0123456789") != text.npos || text.find('-', 1) != text.npos ||

@@ -1,12 +1,27 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "error/fatal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 const char *programName = "vandrel";
 
 void fatal(const std::string &what) {
     std::fprintf(stderr, "%s: %s\n", programName, what.c_str());
     std::exit(1);
+}
+
+void closeOutput() {
+    errno = 0;
+    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
+    int error = errno;
+    if (std::fclose(stdout) != 0 && !failed) {
+        failed = true;
+        error = errno;
+    }
+    if (failed)
+        fatal(std::string("cannot write to standard output") +
+              (error ? std::string(": ") + std::strerror(error) : std::string()));
 }

@@ -9,3 +9,7 @@
 extern const char *programName;
 
 [[noreturn]] void fatal(const std::string &what);
+
+// Writes out what standard output holds and closes it: what could not be written (a full disk,
+// a closed pipe) is an error like any other, not a success.
+void closeOutput();

@@ -51,7 +51,10 @@ void printMinute(std::FILE *out, std::time_t t, bool local) {
     std::tm when;
     char text[64];
     if (local ? localtime_r(&t, &when) == nullptr : gmtime_r(&t, &when) == nullptr) return;
-    std::strftime(text, sizeof text, local ? "%Y-%m-%d %H:%M %Z" : "%Y-%m-%d %H:%M UTC", &when);
+    // A zone's name too long for the line is given as its offset instead.
+    if (std::strftime(text, sizeof text, local ? "%Y-%m-%d %H:%M %Z" : "%Y-%m-%d %H:%M UTC",
+                      &when) == 0)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M %z", &when);
     std::fputs(text, out);
 }
 
@@ -83,8 +86,10 @@ std::string dateName(std::time_t t) {
 // start, what its age costs.
 void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasurement &spot,
                       double firstDay) {
-    double carried = std::fmod(carriedLongitude(spot, firstDay), 360.0);
+    // Folded after rounding to the tenth shown, so that 359.96 reads 0.0, not 360.0.
+    double carried = std::fmod(std::round(carriedLongitude(spot, firstDay) * 10) / 10, 360.0);
     if (carried < 0) carried += 360;
+    carried += 0.0; // -0.0 prints its sign
     std::fprintf(out,
                  "System II longitude %d as measured on %s, drifting %+.2f° a month (%s),\n"
                  "carried to %.1f at the list's start, on Jupiter's central meridian, ",
@@ -187,7 +192,13 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     std::fprintf(out, ":\n");
     const double elongation = solarElongation(firstDay);
     const long degrees = std::lround(elongation);
-    std::fprintf(out, "Jupiter stands %ld degree%s from the Sun", degrees, degrees == 1 ? "" : "s");
+    if (elongation < UNOBSERVABLE_ELONGATION && degrees >= UNOBSERVABLE_ELONGATION)
+        // Rounded to the limit, the figure would deny the warning that follows it.
+        std::fprintf(out, "Jupiter stands %.1f degrees from the Sun",
+                     std::fmin(std::round(elongation * 10) / 10, UNOBSERVABLE_ELONGATION - 0.1));
+    else
+        std::fprintf(out, "Jupiter stands %ld degree%s from the Sun", degrees,
+                     degrees == 1 ? "" : "s");
     if (elongation < UNOBSERVABLE_ELONGATION) std::fprintf(out, ": too close to it to be observed");
     std::fprintf(out, ".\n");
     if (line.measuredGiven) printAge(out, line, firstDay);
