@@ -141,13 +141,17 @@ TEST(CommandLine, TheSpotIsTheFirstPlainWord) {
 }
 
 // The scale's value is never taken for the spot, wherever the option stands.
-TEST(CommandLine, TheScaleIsAWholeNumberFromOneToFourTheLastWinning) {
+TEST(CommandLine, TheScaleIsAWholeNumberFromOneToFour) {
     expectLines({
         {{"--scale", "2", "80"}, Mode::APPLET, "80", 2},
         {{"80", "--scale", "4"}, Mode::APPLET, "80", 4},
         {{"--scale", "1", "80"}, Mode::APPLET, "80", 1},
         {{"-display", ":0", "--scale", "3", "80"}, Mode::APPLET, "80", 3},
-        {{"--scale", "2", "--scale", "3", "80"}, Mode::APPLET, "80", 3},
+        {{"--scale", "2", "--scale", "3", "80"},
+         Mode::REFUSED,
+         nullptr,
+         0,
+         "--scale is given twice"},
         {{"--scale", "2"}, Mode::APPLET, nullptr, 2},
         {{"--scale", "02", "80"}, Mode::APPLET, "80", 2},
         {{"-scale", "2", "80"}, Mode::APPLET, "-scale", 1},
@@ -159,7 +163,7 @@ TEST(CommandLine, TheScaleIsAWholeNumberFromOneToFourTheLastWinning) {
         {{"--scale", "2x", "80"}, Mode::REFUSED, nullptr, 0, "\"2x\""},
         {{"--scale", "", "80"}, Mode::REFUSED, nullptr, 0, "\"\""},
         {{"--scale", "99999999999", "80"}, Mode::REFUSED, nullptr, 0, "\"99999999999\""},
-        {{"--scale", "2", "--scale", "9"}, Mode::REFUSED, nullptr, 0, "\"9\""},
+        {{"--scale", "2", "--scale", "9"}, Mode::REFUSED, nullptr, 0, "--scale is given twice"},
         {{"--scale", "9", "--scale", "2"}, Mode::REFUSED, nullptr, 0, "\"9\""},
         {{"--scale", "--scale", "2"}, Mode::REFUSED, nullptr, 0, "\"--scale\""},
         {{"80", "--scale"}, Mode::REFUSED, nullptr, 0, "--scale takes a whole number from 1 to 4"},

@@ -285,12 +285,26 @@ TEST(TransitList, SaysWhenJupiterIsTooCloseToTheSun) {
 }
 
 // Figures as they are shown: 0 drifting -1 a month for 1.22 days is 359.96, shown as 0.0, not
-// 360.0; a zone whose name is too long for the line is shown by its offset.
+// 360.0; a drift of -0 is no negative drift; a zone whose name is too long for the line is shown
+// by its offset.
 TEST(TransitList, FiguresReadAsTheyAreShown) {
     Listing run = transits({"--transits", "0", "1", "--from", "2026-03-02T05:13", "--measured",
                             "2026-03-01", "--drift", "-1"});
     ASSERT_TRUE(succeeded(run)) << run.err;
     EXPECT_NE(run.out.find("carried to 0.0 at the list's start"), std::string::npos) << run.out;
+    run = transits({"--transits", "80", "1", "--measured", "2026-11-15", "--drift", "-0"});
+    EXPECT_NE(run.out.find("drifting +0.00° a month"), std::string::npos) << run.out;
+    // When every transit can be seen, the summary still names the place.
+    const std::vector<std::string> window = {"--transits", "80", "1", "--from", "2027-01-20"};
+    std::vector<std::string> there = window;
+    there.insert(there.end(), {"--at", "78,15"});
+    const Listing every = transits(window);
+    run = transits(there);
+    ASSERT_EQ(run.times.size(), every.times.size()) << run.out;
+    EXPECT_NE(run.out.find("All " + std::to_string(every.times.size()) +
+                           " transits can be seen from 78.00 N 15.00 E.\n"),
+              std::string::npos)
+        << run.out;
     run = transits({"--transits", "80", "1", "--from", "2026-12-14"},
                    {"TZ=AVERYLONGZONENAMETHATNOLINEOFTHELISTHASROOMFORWHATEVERITSLENGTHWOULDBE-1"});
     ASSERT_TRUE(succeeded(run)) << run.err;
@@ -555,8 +569,10 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
         {{"--transits", "80", "--from", "2024-13-01"}, "\"2024-13-01\""},
         {{"--transits", "80", "--from", "2024-01-01T24:00"}, "\"2024-01-01T24:00\""},
         {{"--transits", "80", "--from", "2024-1-1"}, "\"2024-1-1\""},
-        {{"--transits", "80", "--from", "1899-12-31"}, "1900-03-01"},
-        {{"--transits", "80", "30", "--from", "2100-02-20"}, "2100-02-28"},
+        {{"--transits", "80", "--from", "1899-12-31"},
+         "--from 1899-12-31 is before 1900-03-01, where the ephemeris starts"},
+        {{"--transits", "80", "30", "--from", "2100-02-20T06:00"},
+         "30 days from 2100-02-20T06:00 run past 2100-02-28, where the ephemeris ends"},
         {{"--transits", "80", "3", "7"}, "\"7\""},
         {{"--transits", "80", "--at", "91,13"}, "\"91\""},
         {{"--transits", "80", "--at", "-90.5,13"}, "\"-90.5\""},
@@ -598,6 +614,11 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
         {{"--transits", "80", "--at", "+-10,+-20"}, "\"+-10,+-20\""},
         {{"--moons", "80"}, "--moons goes only with --transits"},
         {{"--transits", "80", "--moons", "--moons"}, "--moons is given twice"},
+        // Every option once but X's own, -display and -geometry (their last wins).
+        {{"--transits", "80", "--from", "2026-01-01", "--from", "2026-02-01"},
+         "--from is given twice"},
+        {{"--transits", "80", "--transits", "90"}, "--transits is given twice"},
+        {{"-w", "--windowed", "80"}, "--windowed is given twice"},
         {{"--transits", "80", "1", "--moons", "3"}, "\"3\""},
         {{"--transits", "80", "--moons=yes"}, "\"--moons=yes\""},
     };

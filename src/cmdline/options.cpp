@@ -182,7 +182,6 @@ std::string take(const Given &g, CommandLine &line) {
             return std::string("--from needs a date, ") + DATE_FORMS + ", not " + quoted(g.value);
         return "";
     case MEASURED: {
-        if (line.measuredGiven) return "--measured is given twice";
         line.measuredGiven = true;
         const std::string wrong =
             std::string("--measured needs the date of the measurement, ") + DATE_FORMS;
@@ -198,7 +197,6 @@ std::string take(const Given &g, CommandLine &line) {
         return "";
     }
     case DRIFT: {
-        if (line.driftGiven) return "--drift is given twice";
         line.driftGiven = true;
         const std::string wrong = "--drift takes degrees a month, a decimal from " +
                                   std::to_string(o.low) + " to " + std::to_string(o.high);
@@ -208,11 +206,9 @@ std::string take(const Given &g, CommandLine &line) {
         return "";
     }
     case MOONS:
-        if (line.moons) return "--moons is given twice";
         line.moons = true;
         return "";
     case AT:
-        if (line.atGiven) return "--at is given twice";
         line.atGiven = true;
         if (g.value == nullptr) return std::string("--at needs a place, ") + PLACE_FORM;
         return readPlace(g.value, line);
@@ -282,8 +278,16 @@ CommandLine readCommandLine(char *const *argv) {
     });
     line.mode = transits ? Mode::TRANSITS : Mode::APPLET;
     const unsigned mode = transits ? IN_TRANSITS : IN_APPLET;
+    std::vector<OptionId> taken;
     for (const Given &g : given) {
         if (g.option == nullptr) return refused(quoted(g.word) + " is not an option (see --help)");
+        // Every option once, so that none is silently overruled; but X's own two, -display and
+        // -geometry, whose last one wins in every X program (the display's own scan of the line
+        // reads it so too).
+        if (g.option->id != DISPLAY && g.option->id != GEOMETRY &&
+            std::find(taken.begin(), taken.end(), g.option->id) != taken.end())
+            return refused(std::string(g.word) + " is given twice");
+        taken.push_back(g.option->id);
         if (!(g.option->modes & mode))
             return refused(
                 std::string(g.word) +

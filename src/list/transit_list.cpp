@@ -82,6 +82,16 @@ std::string dateName(std::time_t t) {
     return text;
 }
 
+// A moment as --from takes it: YYYY-MM-DD, with THH:MM when it has a time.
+std::string typedDate(std::time_t t) {
+    std::tm when;
+    char text[32] = "";
+    if (gmtime_r(&t, &when) != nullptr)
+        std::strftime(text, sizeof text,
+                      when.tm_hour || when.tm_min ? "%Y-%m-%dT%H:%M" : "%Y-%m-%d", &when);
+    return text;
+}
+
 // The spot as measured and carried to the list's start; then, for a measurement far from the
 // start, what its age costs.
 void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasurement &spot,
@@ -93,7 +103,7 @@ void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasure
     std::fprintf(out,
                  "System II longitude %d as measured on %s, drifting %+.2f° a month (%s),\n"
                  "carried to %.1f at the list's start, on Jupiter's central meridian, ",
-                 line.longitude, dateName(line.measured).c_str(), spot.drift,
+                 line.longitude, dateName(line.measured).c_str(), spot.drift + 0.0,
                  line.driftGiven ? "as given" : "the default drift", carried);
 }
 
@@ -116,7 +126,8 @@ void printLeftOut(std::FILE *out, const Place &place, int all, int daylight, int
     const int left = daylight + low;
     const char *plural = all == 1 ? "" : "s";
     if (left == 0) {
-        std::fprintf(out, "All %d %s%s can be seen from there.\n", all, noun, plural);
+        std::fprintf(out, "All %d %s%s can be seen from %s.\n", all, noun, plural,
+                     placeName(place).c_str());
         return;
     }
     if (left == all)
@@ -141,9 +152,14 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     // The day count and the clock in step from the window's start; both run evenly within the
     // span where the day count is true.
     const double firstDay = daysSince1900(start);
-    if (firstDay < FIRST_TRANSIT_DAY || firstDay + days > LAST_TRANSIT_DAY)
-        return "the ephemeris holds from 1900-03-01 to 2100-02-28, and these " +
-               std::to_string(days) + " days go outside it";
+    // What is wrong is the start when it is before the ephemeris, the days when they run past it.
+    const std::string from = line.fromGiven ? typedDate(first) : "now";
+    if (firstDay < FIRST_TRANSIT_DAY)
+        return (line.fromGiven ? "--from " + from : from) +
+               " is before 1900-03-01, where the ephemeris starts";
+    if (firstDay + days > LAST_TRANSIT_DAY)
+        return std::to_string(days) + " day" + (days == 1 ? "" : "s") + " from " + from +
+               " run past 2100-02-28, where the ephemeris ends";
 
     // A transit belongs to the window when the minute it is shown at does, so that windows
     // that meet list each transit once.
