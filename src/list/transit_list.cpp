@@ -72,23 +72,13 @@ std::string placeName(const Place &place) {
     return text;
 }
 
-// The date of a measurement, with its time when it has one.
-std::string dateName(std::time_t t) {
+// A UTC date as YYYY-MM-DD, in the form timed when it has a time of day: " %H:%M UTC" for a
+// measurement, "T%H:%M" as --from is typed.
+std::string dateName(std::time_t t, const char *timed = "%Y-%m-%d %H:%M UTC") {
     std::tm when;
     char text[32] = "";
     if (gmtime_r(&t, &when) != nullptr)
-        std::strftime(text, sizeof text,
-                      when.tm_hour || when.tm_min ? "%Y-%m-%d %H:%M UTC" : "%Y-%m-%d", &when);
-    return text;
-}
-
-// A moment as --from takes it: YYYY-MM-DD, with THH:MM when it has a time.
-std::string typedDate(std::time_t t) {
-    std::tm when;
-    char text[32] = "";
-    if (gmtime_r(&t, &when) != nullptr)
-        std::strftime(text, sizeof text,
-                      when.tm_hour || when.tm_min ? "%Y-%m-%dT%H:%M" : "%Y-%m-%d", &when);
+        std::strftime(text, sizeof text, when.tm_hour || when.tm_min ? timed : "%Y-%m-%d", &when);
     return text;
 }
 
@@ -153,7 +143,7 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     // span where the day count is true.
     const double firstDay = daysSince1900(start);
     // What is wrong is the start when it is before the ephemeris, the days when they run past it.
-    const std::string from = line.fromGiven ? typedDate(first) : "now";
+    const std::string from = line.fromGiven ? dateName(first, "%Y-%m-%dT%H:%M") : "now";
     if (firstDay < FIRST_TRANSIT_DAY)
         return (line.fromGiven ? "--from " + from : from) +
                " is before 1900-03-01, where the ephemeris starts";
