@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -240,7 +241,7 @@ TEST(TransitList, FromAGivenMomentInUtcAndLocalTime) {
     ASSERT_EQ(run.times.size(), 3u) << run.out; // a day holds 2.4 rotations
     EXPECT_EQ(run.times[0], "2000-01-01 12:10 UTC  2000-01-01 13:10 CET");
     EXPECT_NE(run.out.find("longitude 180"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("105 degrees from the Sun"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("105° from the Sun"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("1.65 minutes"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("too close"), std::string::npos);
 
@@ -255,7 +256,7 @@ TEST(TransitList, TheSameListWhicheverWayItIsAskedFor) {
     const std::string longitudes[] = {"440", "-280"};
     Listing want = transits({"--transits", "80", "2", "--from", "2000-01-01T12:00"});
     ASSERT_TRUE(succeeded(want));
-    EXPECT_NE(want.out.find("longitude 80 "), std::string::npos);
+    EXPECT_NE(want.out.find("longitude 80\n"), std::string::npos);
     for (const std::string &longitude : longitudes)
         EXPECT_EQ(transits({"--from", "2000-01-01T12:00", "--transits", longitude}).out, want.out)
             << longitude;
@@ -267,7 +268,7 @@ TEST(TransitList, TheSameListWhicheverWayItIsAskedFor) {
     Listing midnight = transits({"--transits", "80", "1", "--from", "2024-01-01"});
     ASSERT_TRUE(succeeded(midnight));
     EXPECT_NE(midnight.out.find("from 2024-01-01 00:00 UTC"), std::string::npos) << midnight.out;
-    EXPECT_NE(midnight.out.find("115 degrees from the Sun"), std::string::npos) << midnight.out;
+    EXPECT_NE(midnight.out.find("115° from the Sun"), std::string::npos) << midnight.out;
 }
 
 // Jupiter passed behind the Sun on 2024-05-18: the list warns that it cannot be seen.
@@ -278,8 +279,7 @@ TEST(TransitList, SaysWhenJupiterIsTooCloseToTheSun) {
     EXPECT_FALSE(run.times.empty());
     // 14.88 degrees (Astronomy Engine) is not written as the 15 the warning names as its limit.
     run = transits({"--transits", "80", "1", "--from", "2026-07-09T06:00"});
-    EXPECT_NE(run.out.find("Jupiter stands 14.9 degrees from the Sun: too close to it to be "
-                           "observed.\n"),
+    EXPECT_NE(run.out.find("Jupiter stands 14.9° from the Sun: too close to it to be observed.\n"),
               std::string::npos)
         << run.out;
 }
@@ -291,7 +291,7 @@ TEST(TransitList, FiguresReadAsTheyAreShown) {
     Listing run = transits({"--transits", "0", "1", "--from", "2026-03-02T05:13", "--measured",
                             "2026-03-01", "--drift", "-1"});
     ASSERT_TRUE(succeeded(run)) << run.err;
-    EXPECT_NE(run.out.find("carried to 0.0 at the list's start"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("carried to 0.0° at the list's start"), std::string::npos) << run.out;
     run = transits({"--transits", "80", "1", "--measured", "2026-11-15", "--drift", "-0"});
     EXPECT_NE(run.out.find("drifting +0.00° a month"), std::string::npos) << run.out;
     // When every transit can be seen, the summary still names the place.
@@ -310,6 +310,45 @@ TEST(TransitList, FiguresReadAsTheyAreShown) {
     ASSERT_TRUE(succeeded(run)) << run.err;
     ASSERT_FALSE(run.times.empty());
     EXPECT_EQ(run.times[0], "2026-12-14 02:22 UTC  2026-12-14 03:22 +0100") << run.out;
+}
+
+// A list reads as a table: the local time on every line or on none (London in winter shows
+// GMT beside UTC on every line), the lines around the times within 80 columns, degrees written
+// one way, and the days of the window within 15 degrees of the Sun (Astronomy Engine's angle at
+// each day's start: 14.45 on 2027-08-12, 15.67 on 2027-09-21).
+TEST(TransitList, ReadsAsATable) {
+    Listing london =
+        transits({"--transits", "80", "1", "--from", "2026-12-14"}, {"TZ=Europe/London"});
+    ASSERT_TRUE(succeeded(london)) << london.err;
+    ASSERT_FALSE(london.times.empty());
+    for (const std::string &line : london.times)
+        EXPECT_EQ(line.substr(20, 24), "  " + line.substr(0, 16) + " GMT") << london.out;
+    EXPECT_EQ(london.times[0], "2026-12-14 02:22 UTC  2026-12-14 02:22 GMT");
+
+    const std::vector<std::vector<std::string>> lists = {
+        {"--transits", "80", "366", "--from", "2027-01-01"},
+        {"--transits", "80", "3", "--from", "2026-12-14T18:00", "--at", "-41.3,-174.8",
+         "--measured", "2026-11-15T12:00", "--drift", "-10", "--moons"},
+        {"--transits", "359", "366", "--from", "2026-01-01", "--at", "-70,0", "--moons",
+         "--measured", "2020-01-01"},
+    };
+    for (const std::vector<std::string> &args : lists) {
+        Listing run = transits(args, {"TZ=Europe/Berlin"});
+        ASSERT_TRUE(succeeded(run)) << run.err;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line[0] >= '0' && line[0] <= '9') continue;
+            std::size_t columns = 0; // characters, not the bytes of UTF-8
+            for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+            EXPECT_LE(columns, 80u) << line;
+            EXPECT_FALSE(std::regex_search(line, std::regex("[0-9] degree"))) << line;
+        }
+    }
+    Listing year = transits(lists[0]);
+    EXPECT_NE(year.out.find("\nWithin 15° of the Sun, and not to be observed, from 2027-08-12 to "
+                            "2027-09-20.\n"),
+              std::string::npos)
+        << year.out;
 }
 
 // A window that starts at the minute a transit is shown at lists it first; one that ends there
@@ -348,10 +387,10 @@ TEST(TransitList, AtAPlaceOnlyWhatCanBeSeenFromThere) {
          {"2026-12-14 22:13 UTC  2026-12-14 23:13 CET  Jupiter 17° high in the E",
           "2026-12-16 04:00 UTC  2026-12-16 05:00 CET  Jupiter 50° high in the SSW",
           "2026-12-16 23:51 UTC  2026-12-17 00:51 CET  Jupiter 33° high in the ESE"},
-         "seen from 52.52 N 13.40 E, with the Sun 6° or more below the horizon and Jupiter 10° "
-         "or more\nabove it:\n",
-         "Left out, 4 of the 7 transits: 3 in daylight or twilight, 1 with Jupiter lower than "
-         "10°.\n"},
+         "seen from 52.52 N 13.40 E, with the Sun 6° or more below the horizon\nand Jupiter 10° "
+         "or more above it:\n",
+         "Left out, 4 of the 7 transits:\nin daylight or twilight: 3; with Jupiter lower than "
+         "10°: 1.\n"},
         // Either side of the date line.
         {{"--transits", "80", "6", "--from", "2026-12-14", "--at", "-41.3,174.8"},
          {"TZ=UTC"},
@@ -376,20 +415,20 @@ TEST(TransitList, AtAPlaceOnlyWhatCanBeSeenFromThere) {
           "2026-12-14 22:13 UTC  Jupiter 16° high in the E",
           "2026-12-15 08:09 UTC  Jupiter 17° high in the WSW"},
          "seen from 78.00 N 15.00 E,",
-         "Left out, 2 of the 5 transits: 2 with Jupiter lower than 10°.\n"},
+         "Left out, 2 of the 5 transits:\nwith Jupiter lower than 10°: 2.\n"},
         {{"--transits", "80", "2", "--from", "2026-06-10", "--at", "78,15"},
          {"TZ=UTC"},
          {},
          "seen from 78.00 N 15.00 E,",
-         "None of the 5 transits can be seen from 78.00 N 15.00 E: 5 in daylight or "
-         "twilight.\n"},
+         "None of the 5 transits can be seen from 78.00 N 15.00 E:\nin daylight or "
+         "twilight: 5.\n"},
         // Jupiter far north never rises at 70 S in March.
         {{"--transits", "80", "3", "--from", "2026-03-10", "--at", "-70,0"},
          {"TZ=UTC"},
          {},
          "seen from 70.00 S 0.00 E,",
-         "None of the 7 transits can be seen from 70.00 S 0.00 E: 5 in daylight or twilight, 2 "
-         "with Jupiter lower than 10°.\n"},
+         "None of the 7 transits can be seen from 70.00 S 0.00 E:\nin daylight or twilight: 5; "
+         "with Jupiter lower than 10°: 2.\n"},
     };
     for (const auto &c : cases) {
         std::string line;
@@ -416,8 +455,8 @@ TEST(TransitList, AtAPlaceNearTheSunStillWarns) {
     ASSERT_TRUE(succeeded(run));
     EXPECT_NE(run.out.find("too close to it to be observed"), std::string::npos) << run.out;
     EXPECT_TRUE(run.times.empty()) << run.out;
-    EXPECT_NE(run.out.find("None of the 3 transits can be seen from 52.52 N 13.40 E: 2 in "
-                           "daylight or twilight, 1 with Jupiter lower than 10°."),
+    EXPECT_NE(run.out.find("None of the 3 transits can be seen from 52.52 N 13.40 E:\nin "
+                           "daylight or twilight: 2; with Jupiter lower than 10°: 1."),
               std::string::npos)
         << run.out;
 }
@@ -430,9 +469,9 @@ TEST(TransitList, AMeasuredLongitudeIsCarriedToEachTransit) {
                             "2026-11-15", "--drift", "1.5"});
     ASSERT_TRUE(succeeded(run)) << run.err;
     EXPECT_EQ(run.out.rfind(
-                  "System II longitude 80 as measured on 2026-11-15, drifting +1.50° a "
-                  "month (as given),\ncarried to 81.5 at the list's start, on Jupiter's central "
-                  "meridian, 3 days from 2026-12-14 18:00 UTC:\n",
+                  "System II longitude 80 as measured on 2026-11-15,\ndrifting +1.50° a month (as "
+                  "given), carried to 81.5° at the list's start,\non Jupiter's central meridian, 3 "
+                  "days from 2026-12-14 18:00 UTC:\n",
                   0),
               0u)
         << run.out;
@@ -453,30 +492,46 @@ TEST(TransitList, AMeasuredLongitudeIsCarriedToEachTransit) {
     }
 }
 
-// A measurement far from the list's start says what its age costs, from the back-test over the
-// measured record (scripts/drift-backtest: the largest error after 12 months, 29 minutes by the
-// default drift and 18 by the drift of the year before), and more beyond a year.
+// A measurement more than six months from the list's start says what its age may cost, read off
+// the back-test over the measured record at its age (scripts/drift-backtest: the largest error
+// after 3, 6 and 12 months, 8, 16 and 29 minutes by the default drift, 5, 10 and 18 by the drift
+// of the year before), in proportion beyond a year, and what mends it; past a rotation, no
+// figure.
 TEST(TransitList, AnOldOrLateMeasurementIsWarnedOf) {
     const struct {
         std::vector<std::string> dated;
         const char *header, *warning; // warning: nothing when the measurement is fresh
     } cases[] = {
-        {{"--measured", "2026-06-17"}, "(the default drift)", nullptr}, // 5.9 months
+        {{"--measured", "2026-06-17"}, "(by default)", nullptr}, // 5.9 months
+        // 6.05 months: 16 minutes at 6, 29 at 12, so 16.1.
+        {{"--measured", "2026-06-13T14:00"},
+         "(by default)",
+         "Measured 6.1 months before the list's start: the times may be off by up\nto 16 "
+         "minutes; a newer measurement mends it.\n"},
+        // 8.04 months: 16 + 13 x 2.04 / 6 = 20.4.
         {{"--measured", "2026-04-14"},
-         "(the default drift)",
-         "Measured 8 months before the list's start: expect the times to be off by up to 29 "
-         "minutes;\na newer measurement mends it.\n"},
+         "(by default)",
+         "Measured 8.0 months before the list's start: the times may be off by up\nto 20 "
+         "minutes; a newer measurement mends it.\n"},
+        // 9.54 months after, by a given drift: 10 + 8 x 3.54 / 6 = 14.7, carried backwards.
         {{"--measured", "2027-10-01", "--drift", "1"},
          "drifting +1.00° a month (as given)",
-         "Measured 10 months after the list's start: expect the times to be off by up to 18 "
-         "minutes;\n"},
+         "Measured 9.5 months after the list's start and carried back to it: the\ntimes may be "
+         "off by up to 15 minutes; a measurement nearer it mends it.\n"},
+        // 23.98 months: 29 x 23.98 / 12 = 58.
         {{"--measured", "2024-12-14T18:00"},
          "as measured on 2024-12-14 18:00 UTC,",
-         "Measured 24 months before the list's start: expect the times to be off by up to 58 "
-         "minutes;\n"},
+         "Measured 24 months before the list's start: the times may be off by up\nto 58 "
+         "minutes; a newer measurement mends it.\n"},
+        // 915 months: 18 x 915 / 12 minutes is more than a rotation (595.6 minutes).
+        {{"--from", "1950-08-20", "--measured", "2026-11-15", "--drift", "1.5"},
+         "drifting +1.50° a month (as given)",
+         "Measured 915 months after the list's start: the spot may have drifted a whole\nturn "
+         "or more since, so these times cannot place it.\n"},
     };
     for (const auto &c : cases) {
-        std::vector<std::string> args = {"--transits", "80", "1", "--from", "2026-12-14T18:00"};
+        std::vector<std::string> args = {"--transits", "80", "1"};
+        if (c.dated[0] != "--from") args.insert(args.end(), {"--from", "2026-12-14T18:00"});
         args.insert(args.end(), c.dated.begin(), c.dated.end());
         Listing run = transits(args);
         ASSERT_TRUE(succeeded(run)) << run.err;
@@ -521,8 +576,8 @@ TEST(TransitList, TheMoonsEventsInTimeOrderWithTheSpots) {
     EXPECT_EQ(gotMoons, moons) << run.out;
     EXPECT_EQ(gotSpots, plain.times) << run.out;
     EXPECT_TRUE(std::is_sorted(run.times.begin(), run.times.end())) << run.out;
-    EXPECT_NE(run.out.find("with the transits, shadows, eclipses and occultations of the four "
-                           "Galilean moons:\n"),
+    EXPECT_NE(run.out.find("with the four Galilean moons' transits, shadows, eclipses and "
+                           "occultations:\n"),
               std::string::npos)
         << run.out;
 }
@@ -548,7 +603,7 @@ TEST(TransitList, TheMoonsSeenFromAPlace) {
     }
     const std::size_t left = every.times.size() - run.times.size();
     EXPECT_NE(run.out.find("Left out, " + std::to_string(left) + " of the " +
-                           std::to_string(every.times.size()) + " events:"),
+                           std::to_string(every.times.size()) + " events:\n"),
               std::string::npos)
         << run.out;
 }

@@ -19,10 +19,17 @@ constexpr double SECONDS_PER_DAY = 86400;
 
 // A measurement older (or younger) than this at the list's start is worth a warning.
 constexpr double FRESH_MONTHS = 6;
-// The largest error of a longitude carried 12 months that the back-test over the measured record
-// of 1995-2025 found, in minutes of transit time (scripts/drift-backtest, docs/ACCURACY.md): by
-// the default drift, and by the drift of the twelve months before, as observers give it.
-constexpr double YEAR_OLD_ERROR_DEFAULT_DRIFT = 29, YEAR_OLD_ERROR_GIVEN_DRIFT = 18;
+// The largest error of a longitude carried 3, 6 and 12 months that the back-test over the
+// measured record of 1995-2025 found, in minutes of transit time (scripts/drift-backtest,
+// docs/ACCURACY.md): by the default drift, and by the drift of the twelve months before, as
+// observers give it. Between them the error is read off a straight line, beyond a year in
+// proportion.
+struct AgeError {
+    double months, defaultDrift, givenDrift;
+};
+constexpr AgeError AGE_ERRORS[] = {{0, 0, 0}, {3, 8, 5}, {6, 16, 10}, {12, 29, 18}};
+// A rotation of System II in minutes: an error past it places the spot nowhere.
+constexpr double ROTATION_MINUTES = 595.6;
 
 // What each of the moons' events is called, and the observers' short code: transit and shadow
 // ingress and egress, eclipse and occultation disappearance and reappearance.
@@ -91,23 +98,50 @@ void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasure
     if (carried < 0) carried += 360;
     carried += 0.0; // -0.0 prints its sign
     std::fprintf(out,
-                 "System II longitude %d as measured on %s, drifting %+.2f° a month (%s),\n"
-                 "carried to %.1f at the list's start, on Jupiter's central meridian, ",
+                 "System II longitude %d as measured on %s,\n"
+                 "drifting %+.2f° a month (%s), carried to %.1f° at the list's start,\n",
                  line.longitude, dateName(line.measured).c_str(), spot.drift + 0.0,
-                 line.driftGiven ? "as given" : "the default drift", carried);
+                 line.driftGiven ? "as given" : "by default", carried);
 }
 
+// The largest error the back-test found for a measurement so many months old, in minutes.
+double ageError(double months, bool driftGiven) {
+    const auto error = [driftGiven](const AgeError &a) {
+        return driftGiven ? a.givenDrift : a.defaultDrift;
+    };
+    const AgeError &year = AGE_ERRORS[std::size(AGE_ERRORS) - 1];
+    if (months >= year.months) return error(year) * months / year.months;
+    std::size_t i = 1;
+    while (AGE_ERRORS[i].months < months) i++;
+    const AgeError &a = AGE_ERRORS[i - 1], &b = AGE_ERRORS[i];
+    return error(a) + (error(b) - error(a)) * (months - a.months) / (b.months - a.months);
+}
+
+// For a measurement more than six months from the list's start, what its age may cost, and what
+// mends it: a newer one, or for one made after the start, one nearer it.
 void printAge(std::FILE *out, const CommandLine &line, double firstDay) {
     const double months = std::fabs(firstDay - line.measuredDay) / DAYS_PER_MONTH;
     if (months <= FRESH_MONTHS) return;
-    const double yearOld =
-        line.driftGiven ? YEAR_OLD_ERROR_GIVEN_DRIFT : YEAR_OLD_ERROR_DEFAULT_DRIFT;
-    const long whole = std::lround(months);
-    std::fprintf(out,
-                 "Measured %ld months %s the list's start: expect the times to be off by up to "
-                 "%.0f minutes;\na newer measurement mends it.\n",
-                 whole, line.measuredDay < firstDay ? "before" : "after",
-                 yearOld * std::fmax(1.0, months / 12));
+    const bool before = line.measuredDay < firstDay;
+    // Near the threshold a tenth of a month shows why it is warned of.
+    char age[32];
+    std::snprintf(age, sizeof age, months < 10 ? "%.1f" : "%.0f", months);
+    const double error = ageError(months, line.driftGiven);
+    if (error >= ROTATION_MINUTES)
+        std::fprintf(out,
+                     "Measured %s months %s the list's start: the spot may have drifted a whole\n"
+                     "turn or more since, so these times cannot place it.\n",
+                     age, before ? "before" : "after");
+    else if (before)
+        std::fprintf(out,
+                     "Measured %s months before the list's start: the times may be off by up\n"
+                     "to %.0f minutes; a newer measurement mends it.\n",
+                     age, error);
+    else
+        std::fprintf(out,
+                     "Measured %s months after the list's start and carried back to it: the\n"
+                     "times may be off by up to %.0f minutes; a measurement nearer it mends it.\n",
+                     age, error);
 }
 
 // How many transits of the window the place cannot see, and why; the first reason counts.
@@ -121,13 +155,31 @@ void printLeftOut(std::FILE *out, const Place &place, int all, int daylight, int
         return;
     }
     if (left == all)
-        std::fprintf(out, "None of the %d %s%s can be seen from %s:", all, noun, plural,
+        std::fprintf(out, "None of the %d %s%s can be seen from %s:\n", all, noun, plural,
                      placeName(place).c_str());
     else
-        std::fprintf(out, "Left out, %d of the %d %ss:", left, all, noun); // no line of times
-    if (daylight) std::fprintf(out, " %d in daylight or twilight%s", daylight, low ? "," : "");
-    if (low) std::fprintf(out, " %d with Jupiter lower than %d°", low, JUPITER_ABOVE);
+        std::fprintf(out, "Left out, %d of the %d %ss:\n", left, all, noun); // no line of times
+    // The reasons on a line of their own that begins with a word: only times begin with a digit.
+    if (daylight) std::fprintf(out, "in daylight or twilight: %d%s", daylight, low ? "; " : "");
+    if (low) std::fprintf(out, "with Jupiter lower than %d°: %d", JUPITER_ABOVE, low);
     std::fprintf(out, ".\n");
+}
+
+// The spans of the window in which Jupiter stands within 15 degrees of the Sun, a day at a time.
+void printNearTheSun(std::FILE *out, double firstDay, int days, std::time_t first) {
+    const auto dateOf = [&](int day) {
+        return dateName(first + static_cast<std::time_t>(day * SECONDS_PER_DAY), "%Y-%m-%d");
+    };
+    int from = -1;
+    for (int day = 0; day <= days; day++) {
+        const bool near = day < days && solarElongation(firstDay + day) < UNOBSERVABLE_ELONGATION;
+        if (near && from < 0) from = day;
+        if (!near && from >= 0) {
+            std::fprintf(out, "Within %.0f° of the Sun, and not to be observed, from %s to %s.\n",
+                         UNOBSERVABLE_ELONGATION, dateOf(from).c_str(), dateOf(day - 1).c_str());
+            from = -1;
+        }
+    }
 }
 
 } // namespace
@@ -181,33 +233,36 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
                          [](const Entry &a, const Entry &b) { return a.minute < b.minute; });
     }
 
+    // The header, each line within 80 columns.
     if (line.measuredGiven)
         printMeasurement(out, line, spot, firstDay);
     else
-        std::fprintf(out, "System II longitude %d on Jupiter's central meridian, ", line.longitude);
-    std::fprintf(out, "%d day%s from ", days, days == 1 ? "" : "s");
+        std::fprintf(out, "System II longitude %d\n", line.longitude);
+    std::fprintf(out, "on Jupiter's central meridian, %d day%s from ", days, days == 1 ? "" : "s");
     printMinute(out, first, false);
     if (line.moons)
-        std::fprintf(out, ",\nwith the transits, shadows, eclipses and occultations of the four "
-                          "Galilean moons");
+        std::fprintf(
+            out, ",\nwith the four Galilean moons' transits, shadows, eclipses and occultations");
     if (line.atGiven)
         std::fprintf(out,
-                     ",\nseen from %s, with the Sun %d° or more below the horizon and Jupiter "
-                     "%d° or more\nabove it",
+                     ",\nseen from %s, with the Sun %d° or more below the horizon\nand Jupiter %d° "
+                     "or more above it",
                      placeName(line.at).c_str(), -SUN_BELOW, JUPITER_ABOVE);
     std::fprintf(out, ":\n");
     const double elongation = solarElongation(firstDay);
-    const long degrees = std::lround(elongation);
-    if (elongation < UNOBSERVABLE_ELONGATION && degrees >= UNOBSERVABLE_ELONGATION)
+    if (elongation < UNOBSERVABLE_ELONGATION && std::lround(elongation) >= UNOBSERVABLE_ELONGATION)
         // Rounded to the limit, the figure would deny the warning that follows it.
-        std::fprintf(out, "Jupiter stands %.1f degrees from the Sun",
+        std::fprintf(out, "Jupiter stands %.1f° from the Sun",
                      std::fmin(std::round(elongation * 10) / 10, UNOBSERVABLE_ELONGATION - 0.1));
     else
-        std::fprintf(out, "Jupiter stands %ld degree%s from the Sun", degrees,
-                     degrees == 1 ? "" : "s");
+        std::fprintf(out, "Jupiter stands %ld° from the Sun", std::lround(elongation));
     if (elongation < UNOBSERVABLE_ELONGATION) std::fprintf(out, ": too close to it to be observed");
     std::fprintf(out, ".\n");
+    printNearTheSun(out, firstDay, days, first);
     if (line.measuredGiven) printAge(out, line, firstDay);
+    // The local time on every line or on none: where the zone ever differs from UTC.
+    bool local = daylight != 0 || timezone != 0;
+    for (const Entry &entry : entries) local = local || localDiffers(entry.minute);
 
     int daylight = 0, low = 0;
     for (const Entry &entry : entries) {
@@ -226,7 +281,7 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
             }
         }
         printMinute(out, minute, false);
-        if (localDiffers(minute)) {
+        if (local) {
             std::fputs("  ", out);
             printMinute(out, minute, true);
         }
@@ -242,12 +297,12 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
         printLeftOut(out, line.at, static_cast<int>(entries.size()), daylight, low,
                      line.moons ? "event" : "transit");
     std::fprintf(out,
-                 "Each degree of error in the spot's longitude moves these times by about %.2f "
-                 "minutes.\nThe spot is well placed for about 50 minutes either side of each.\n",
+                 "A degree of error in the spot's longitude moves these times by %.2f minutes.\n"
+                 "The spot is well placed for about 50 minutes either side of each.\n",
                  MINUTES_PER_DEGREE);
     if (line.moons)
         std::fprintf(out, "A moon's transit or occultation begins or ends as the limb crosses its "
-                          "centre, its\nshadow's as the limb crosses the shadow's centre; an "
+                          "centre,\nits shadow's as the limb crosses the shadow's centre; an "
                           "eclipse at half light.\n");
     return "";
 }
