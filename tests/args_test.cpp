@@ -257,7 +257,8 @@ TEST(CommandLine, TheWindowedFaceAndItsPlace) {
 TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
     const struct {
         std::vector<const char *> args;
-        int longitude, days;
+        double longitude;
+        int days;
         bool fromGiven;
         std::time_t from;
     } cases[] = {
@@ -269,6 +270,9 @@ TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
         {{"-display", ":5", "--transits", "80", "1"}, 80, 1, false, 0},
         {{"--from", "2000-01-01T12:00", "--transits", "180"}, 180, 2, true, 946728000},
         {{"--transits", "359", "--from", "2024-02-29"}, 359, 2, true, 1709164800},
+        // Tenths and halves, as observers give them, folded too.
+        {{"--transits", "80.5"}, 80.5, 2, false, 0},
+        {{"--transits", "-280.25", "1"}, 79.75, 1, false, 0},
     };
     for (const auto &c : cases) {
         const CommandLine got = read(c.args);

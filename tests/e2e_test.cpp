@@ -75,6 +75,9 @@ TEST(EndToEnd, AMeasuredSpotIsCarriedByItsDriftToTheFacesMoment) {
         {"148", "--drift", "2", "--measured", "1999-12-01"},
         // Carried back 913.125 days, 30 months, at 7 degrees a month past zero: -210, that is 150.
         {"--measured", "2002-07-02T15:00", "--drift", "7", "0"},
+        // Tenths, as observers give them: 147.9 + 2.07 = 149.97, at 150; read as 147 the spot
+        // would stand at 149, a column to the right.
+        {"--measured", "1999-12-01", "--drift", "2", "147.9"},
     };
     for (const auto &args : lines)
         for (bool windowed : {false, true}) {

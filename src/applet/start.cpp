@@ -37,7 +37,11 @@ int runApplet(int argc, char **argv, const CommandLine &line) {
     }
     spotLongitude = parseSpotArgument(line.spot);
     spotMeasured = line.measuredGiven;
-    spotMeasurement = {static_cast<double>(spotLongitude), line.measuredDay, line.drift};
+    // Dated, the longitude is taken as observers publish it, tenths too (the face rounds it as it
+    // carries it); bare, in whole degrees as it always was.
+    double measured = spotLongitude;
+    if (spotMeasured && !readDecimal(line.spot, measured)) measured = spotLongitude;
+    spotMeasurement = {measured, line.measuredDay, line.drift};
     std::memcpy(satelliteLetters, "IEGC", sizeof satelliteLetters);
     updateSky();
     runMainLoop();

@@ -138,10 +138,10 @@ std::string readPlace(const char *text, CommandLine &line) {
     return "";
 }
 
-// The longitude as the face takes it, a turn more or less the same, folded into 0 to 359.
-int foldedLongitude(const char *text) {
-    const int degrees = parseSpotArgument(text) % 360;
-    return degrees < 0 ? degrees + 360 : degrees;
+// A longitude, a turn more or less the same, folded into [0, 360).
+double foldedLongitude(double degrees) {
+    const double folded = std::fmod(degrees, 360.0);
+    return folded < 0 ? folded + 360 : folded + 0.0;
 }
 
 struct Given {
@@ -169,12 +169,15 @@ std::string take(const Given &g, CommandLine &line) {
         if (!isPosition(g.value)) return "-geometry needs a position, +X+Y, not " + quoted(g.value);
         line.geometry = g.value;
         return "";
-    case TRANSITS:
-        if (g.value == nullptr) return "--transits needs a longitude in whole degrees";
-        if (!isWholeNumber(g.value))
-            return "--transits needs a longitude in whole degrees, not " + quoted(g.value);
-        line.longitude = foldedLongitude(g.value);
+    case TRANSITS: {
+        const std::string wrong = "--transits needs a longitude in degrees, as 80 or 80.5";
+        if (g.value == nullptr) return wrong;
+        // Observers give tenths and halves of a degree: a decimal, of any size, a turn or more.
+        double degrees;
+        if (!readDecimal(g.value, degrees)) return wrong + ", not " + quoted(g.value);
+        line.longitude = foldedLongitude(degrees);
         return "";
+    }
     case FROM:
         if (g.value == nullptr) return std::string("--from needs a date, ") + DATE_FORMS;
         line.fromGiven = true;

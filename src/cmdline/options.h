@@ -32,7 +32,7 @@ struct CommandLine {
     bool windowed = false;          // an ordinary window instead of a dock tile
     const char *geometry = nullptr; // its position, "+X+Y" with either sign, or null
     // The transit list.
-    int longitude = 0; // System II, whole degrees, folded into 0 to 359 as the face folds it
+    double longitude = 0; // System II, degrees as observers give them, folded into [0, 360)
     int days = 0;
     bool fromGiven = false;
     std::time_t from = 0; // the window's start when fromGiven, seconds since 1970 UTC

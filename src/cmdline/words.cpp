@@ -39,15 +39,6 @@ bool readNumber(const char *text, int low, int high, int &value) {
     return true;
 }
 
-bool isWholeNumber(const char *text) {
-    if (*text == '+' && text[1] != '-') text++;
-    const char *end = text + std::strlen(text);
-    long long n;
-    auto [last, error] = std::from_chars(text, end, n);
-    return last == end && last != text &&
-           (error == std::errc() || error == std::errc::result_out_of_range);
-}
-
 bool readDecimal(std::string_view text, double &value) {
     if (!text.empty() && text[0] == '+') {
         text.remove_prefix(1);

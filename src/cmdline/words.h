@@ -14,9 +14,6 @@ std::int32_t parseSpotArgument(const char *text);
 // Digits from low to high.
 bool readNumber(const char *text, int low, int high, int &value);
 
-// Digits with a sign before them, however many there are.
-bool isWholeNumber(const char *text);
-
 // A sign, digits, a point and digits (either side of the point may be empty, not both).
 bool readDecimal(std::string_view text, double &value);
 

@@ -79,6 +79,15 @@ std::string placeName(const Place &place) {
     return text;
 }
 
+// A longitude as given: whole degrees bare, a fraction to the tenth (80, 80.5).
+std::string longitudeName(double degrees) {
+    char text[32];
+    double tenths = std::round(degrees * 10) / 10;
+    if (tenths >= 360) tenths -= 360;
+    std::snprintf(text, sizeof text, tenths == std::floor(tenths) ? "%.0f" : "%.1f", tenths);
+    return text;
+}
+
 // A UTC date as YYYY-MM-DD, in the form timed when it has a time of day: " %H:%M UTC" for a
 // measurement, "T%H:%M" as --from is typed.
 std::string dateName(std::time_t t, const char *timed = "%Y-%m-%d %H:%M UTC") {
@@ -98,10 +107,10 @@ void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasure
     if (carried < 0) carried += 360;
     carried += 0.0; // -0.0 prints its sign
     std::fprintf(out,
-                 "System II longitude %d as measured on %s,\n"
+                 "System II longitude %s as measured on %s,\n"
                  "drifting %+.2f° a month (%s), carried to %.1f° at the list's start,\n",
-                 line.longitude, dateName(line.measured).c_str(), spot.drift + 0.0,
-                 line.driftGiven ? "as given" : "by default", carried);
+                 longitudeName(line.longitude).c_str(), dateName(line.measured).c_str(),
+                 spot.drift + 0.0, line.driftGiven ? "as given" : "by default", carried);
 }
 
 // The largest error the back-test found for a measurement so many months old, in minutes.
@@ -208,8 +217,7 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     const double margin = 1.0 / 1440;
     const std::time_t end = first + static_cast<std::time_t>(days * SECONDS_PER_DAY);
     // Undated, the longitude stands still.
-    const SpotMeasurement spot = {static_cast<double>(line.longitude),
-                                  line.measuredGiven ? line.measuredDay : firstDay,
+    const SpotMeasurement spot = {line.longitude, line.measuredGiven ? line.measuredDay : firstDay,
                                   line.measuredGiven ? line.drift : 0};
     std::vector<Entry> entries;
     const auto add = [&](double d, std::string what, const char *code) {
@@ -237,7 +245,7 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     if (line.measuredGiven)
         printMeasurement(out, line, spot, firstDay);
     else
-        std::fprintf(out, "System II longitude %d\n", line.longitude);
+        std::fprintf(out, "System II longitude %s\n", longitudeName(line.longitude).c_str());
     std::fprintf(out, "on Jupiter's central meridian, %d day%s from ", days, days == 1 ? "" : "s");
     printMinute(out, first, false);
     if (line.moons)
