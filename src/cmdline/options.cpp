@@ -46,7 +46,8 @@ struct Option {
 constexpr Option OPTIONS[] = {
     {MEASURED, nullptr, "--measured", true, ANYWHERE, 0, 0, 0, "--measured DATE",
      "the spot's longitude was measured on DATE (UTC,\n"
-     "YYYY-MM-DD): carry it by its drift to the moment shown"},
+     "YYYY-MM-DD or YYYY-MM-DDTHH:MM): carry it by its drift\n"
+     "to the moment shown"},
     // Its default is a decimal, given to the help apart (see printHelp).
     {DRIFT, nullptr, "--drift", true, ANYWHERE, -DRIFT_LIMIT, DRIFT_LIMIT, 0, "--drift DEGREES",
      "with --measured: the spot's drift in degrees a month,\n"
@@ -85,7 +86,8 @@ constexpr Option OPTIONS[] = {
 constexpr int HELP_COLUMN = 21; // where the help text of each option starts
 // The way to run it, before the options: the spot drifts, so a longitude comes with its date.
 constexpr const char *DATED_FORM =
-    "  run it with the spot's longitude as observers publish it, dated and drifting:\n"
+    "  run it with the spot's longitude as observers publish it, dated and drifting,\n"
+    "  as in this example:\n"
     "    vandrel --measured 2026-11-15 --drift 1.5 80\n"
     "  (observers' reports, such as the BAA Jupiter Section's, give all three)";
 constexpr const char *PLACE_FORM = "LAT,LON in decimal degrees, north and east positive";
