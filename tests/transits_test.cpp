@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -349,6 +350,55 @@ TEST(TransitList, ReadsAsATable) {
                             "2027-09-20.\n"),
               std::string::npos)
         << year.out;
+}
+
+// The README's examples, run as printed: each "$ " command with its environment, and the lines
+// shown after it, in order, where "..." stands for lines left out of the page.
+TEST(TransitList, TheReadmesExamplesPrintWhatTheyShow) {
+    std::ifstream readme(VANDREL_SOURCE_DIR "/README.md");
+    std::vector<std::string> page;
+    for (std::string line; std::getline(readme, line);) page.push_back(line);
+    int examples = 0;
+    for (std::size_t i = 0; i < page.size(); i++) {
+        if (page[i].rfind("    $ ", 0) != 0) continue;
+        std::string command = page[i].substr(6);
+        while (!command.empty() && command.back() == '\\' && ++i < page.size())
+            command = command.substr(0, command.size() - 1) + page[i];
+        std::vector<std::string> shown;
+        while (i + 1 < page.size() && page[i + 1].rfind("    ", 0) == 0 &&
+               page[i + 1].rfind("    $ ", 0) != 0)
+            shown.push_back(page[++i].substr(4));
+        std::istringstream words(command);
+        std::vector<std::string> env, args;
+        bool named = false;
+        for (std::string w; words >> w;) {
+            if (!named && w == "vandrel")
+                named = true;
+            else
+                (named ? args : env).push_back(w);
+        }
+        if (env.empty()) env.push_back("TZ=UTC");
+        examples++;
+        const Listing run = transits(args, env);
+        ASSERT_TRUE(succeeded(run)) << command << ": " << run.err;
+        std::vector<std::string> printed;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) printed.push_back(line);
+        std::size_t at = 0;
+        bool skipping = false;
+        for (const std::string &want : shown) {
+            if (want == "...") {
+                skipping = true;
+                continue;
+            }
+            while (skipping && at < printed.size() && printed[at] != want) at++;
+            ASSERT_LT(at, printed.size()) << command << ": no line " << want << "\n" << run.out;
+            EXPECT_EQ(printed[at], want) << command << "\n" << run.out;
+            at++;
+            skipping = false;
+        }
+    }
+    EXPECT_GE(examples, 2);
 }
 
 // A window that starts at the minute a transit is shown at lists it first; one that ends there
