@@ -18,9 +18,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -342,7 +342,10 @@ TEST(TransitList, ReadsAsATable) {
             std::size_t columns = 0; // characters, not the bytes of UTF-8
             for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
             EXPECT_LE(columns, 80u) << line;
-            EXPECT_FALSE(std::regex_search(line, std::regex("[0-9] degree"))) << line;
+            for (std::size_t at = line.find(" degree"); at != std::string::npos;
+                 at = line.find(" degree", at + 1))
+                EXPECT_FALSE(at > 0 && std::isdigit(static_cast<unsigned char>(line[at - 1])))
+                    << line;
         }
     }
     Listing year = transits(lists[0]);
