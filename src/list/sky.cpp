@@ -35,30 +35,34 @@ ln_equ_posn equatorial(Vector v) {
     return {std::atan2(v.y, v.x) * DEGREES, std::atan2(v.z, std::hypot(v.x, v.y)) * DEGREES};
 }
 
-} // namespace
+double julianDayOf(std::time_t utc) {
+    return UNIX_EPOCH_JULIAN_DAY + static_cast<double>(utc) / SECONDS_PER_DAY;
+}
 
-Sky skyAt(std::time_t utc, const Place &place) {
-    const double julianDay = UNIX_EPOCH_JULIAN_DAY + static_cast<double>(utc) / SECONDS_PER_DAY;
+// The Sun and Jupiter, given on the mean equator of J2000, in the place's sky.
+Sky skyFrom(ln_equ_posn sun, ln_equ_posn jupiter, double julianDay, const Place &place) {
     ln_lnlat_posn observer;
     observer.lng = place.longitude; // east positive, as libnova counts since 0.12
     observer.lat = place.latitude;
-    ln_equ_posn sun, jupiter;
-    ln_get_solar_equ_coords(julianDay, &sun);
-    ln_get_jupiter_equ_coords(julianDay, &jupiter);
     const ln_hrz_posn s = seen(sun, observer, julianDay), j = seen(jupiter, observer, julianDay);
     // libnova counts azimuth from the south through the west.
     return {s.alt, j.alt, std::fmod(j.az + 180, 360)};
 }
 
+} // namespace
+
+Sky skyAt(std::time_t utc, const Place &place) {
+    const double julianDay = julianDayOf(utc);
+    ln_equ_posn sun, jupiter;
+    ln_get_solar_equ_coords(julianDay, &sun);
+    ln_get_jupiter_equ_coords(julianDay, &jupiter);
+    return skyFrom(sun, jupiter, julianDay, place);
+}
+
 Sky skyAt(const PlanetTable &planets, std::time_t utc, const Place &place) {
-    const double julianDay = UNIX_EPOCH_JULIAN_DAY + static_cast<double>(utc) / SECONDS_PER_DAY;
+    const double julianDay = julianDayOf(utc);
     const Sighting s = sightJupiter(planets, terrestrialDays(julianDay - JULIAN_DAY_1900));
-    ln_lnlat_posn observer;
-    observer.lng = place.longitude;
-    observer.lat = place.latitude;
-    const ln_hrz_posn sun = seen(equatorial(-1 * s.earth), observer, julianDay),
-                      jupiter = seen(equatorial(s.jupiter - s.earth), observer, julianDay);
-    return {sun.alt, jupiter.alt, std::fmod(jupiter.az + 180, 360)};
+    return skyFrom(equatorial(-1 * s.earth), equatorial(s.jupiter - s.earth), julianDay, place);
 }
 
 const char *compassPoint(double azimuth) {
