@@ -157,6 +157,10 @@ constexpr double TWO_PI = 6.283185307179586;
 
 } // namespace
 
+double meanMotion(int moon) {
+    return MOONS[moon].meanLongitude[1];
+}
+
 Vector moonPlace(int moon, double tt) {
     const Moon &m = MOONS[moon];
     const double t = tt + EPOCH_FROM_J2000;

@@ -8,5 +8,8 @@
 // Io, Europa, Ganymede and Callisto, as the theory numbers them.
 constexpr int MOON_COUNT = 4;
 
+// Its mean motion, radians a day.
+double meanMotion(int moon);
+
 // Satellite moon (0 to 3) at tt days of Terrestrial Time from J2000.0: AU from Jupiter's centre.
 Vector moonPlace(int moon, double tt);

@@ -22,9 +22,6 @@ constexpr double EQUATORIAL_RADIUS = 71492 / KM_PER_AU, POLAR_TO_EQUATORIAL = 66
 // The fastest each function can change, in equatorial radii a day: the moon's speed about
 // Jupiter, stretched by the flattening, with room for the turning lines of sight.
 constexpr double FASTEST[MOON_COUNT] = {25, 20, 16, 12};
-// The moons' mean motions in radians a day, to carry a moon over the few seconds that the light
-// from it and from Jupiter's centre differ by.
-constexpr double MEAN_MOTION[MOON_COUNT] = {3.5515522862, 1.7693227111, 0.8782079236, 0.3764862334};
 // The least step, a day's fraction: no event lasts so briefly.
 constexpr double LEAST_STEP = 1.0 / 1440;
 constexpr double REFINED = 1e-7; // days, about 0.01 s
@@ -47,9 +44,10 @@ struct Seen {
     bool beyondFromSun;        // behind it as the Sun sees it: towards the shadow
 };
 
-// The moon a little later or earlier than when its place was computed: a turn about the pole.
+// The moon a little later or earlier than when its place was computed, over the few seconds that
+// the light from it and from Jupiter's centre differ by: a turn about the pole at its mean motion.
 Vector carried(Vector moon, Vector pole, int which, double days) {
-    return moon + (MEAN_MOTION[which] * days) * cross(pole, moon);
+    return moon + (meanMotion(which) * days) * cross(pole, moon);
 }
 
 Vector jupiterAt(const PlanetTable &planets, double tt) {
