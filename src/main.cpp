@@ -3,6 +3,7 @@
 // list, or answers it itself (help, version, a refusal).
 #include "applet/applet.h"
 #include "cmdline/options.h"
+#include "cmdline/saved.h"
 #include "error/fatal.h"
 #include "list/transit_list.h"
 
@@ -24,7 +25,9 @@ int main(int argc, char **argv) {
         argv = namedOnly;
     }
     programName = argv[0];
-    const CommandLine line = readCommandLine(argv);
+    CommandLine line = readCommandLine(argv);
+    // Read before anything starts, so that a wrong file stops it with its one line.
+    if (std::string wrong = takeSpotFile(line); !wrong.empty()) fatal(wrong);
     switch (line.mode) {
     case Mode::HELP:
         printHelp(stdout);

@@ -76,7 +76,7 @@ TEST(Applet, HelpAndVersionAnswerWithoutADisplay) {
     EXPECT_EQ(help.err, "");
     // Every option, with the limits the applet holds it to.
     for (const char *shown :
-         {"-display NAME", "--scale N", "from 1 to 4", "--transits LONGITUDE [DAYS]",
+         {"-display NAME", "--scale N", "from 1 to 4", "--transits [LONGITUDE] [DAYS]",
           "1 to 366, 2 by default", "--from DATE", "YYYY-MM-DDTHH:MM", "-h, --help", "--version"})
         EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
     // No wider than a terminal, and every option of it in the manual page, written as roff

@@ -253,16 +253,22 @@ TEST(CommandLine, TheWindowedFaceAndItsPlace) {
 }
 
 // The transit list's longitude is read as the face reads it and folded into a turn; the days
-// are the plain word, 2 when there is none; -display is taken and left unused.
+// are the plain word, 2 when there is none; -display is taken and left unused. An option after
+// --transits leaves the longitude to the spot file (a negative longitude is none).
 TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
     const struct {
         std::vector<const char *> args;
-        double longitude;
+        double longitude; // -1: none given
         int days;
         bool fromGiven;
         std::time_t from;
     } cases[] = {
         {{"--transits", "80"}, 80, 2, false, 0},
+        {{"--transits"}, -1, 2, false, 0},
+        {{"--transits", "--moons", "7"}, -1, 7, false, 0},
+        {{"--transits", "-display", ":5"}, -1, 2, false, 0},
+        {{"--transits", "--from", "2000-01-01T12:00", "1"}, -1, 1, true, 946728000},
+        {{"--transits", "-10"}, 350, 2, false, 0},
         {{"--transits", "440", "3"}, 80, 3, false, 0},
         {{"--transits", "-280", "366"}, 80, 366, false, 0},
         {{"--transits", "+80", "1"}, 80, 1, false, 0},
@@ -279,7 +285,10 @@ TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
         const std::string line = joined(c.args);
         ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::TRANSITS))
             << line << got.wrong;
-        EXPECT_EQ(got.longitude, c.longitude) << line;
+        EXPECT_EQ(got.longitudeGiven, c.longitude >= 0) << line;
+        if (c.longitude >= 0) {
+            EXPECT_EQ(got.longitude, c.longitude) << line;
+        }
         EXPECT_EQ(got.days, c.days) << line;
         EXPECT_EQ(got.fromGiven, c.fromGiven) << line;
         if (c.fromGiven) {

@@ -251,12 +251,15 @@ void Desks::writeAppletWrapper() {
     fs::permissions(path, fs::perms::owner_all);
 }
 
-// Sockets and run-time files in the desk's own home: bspwm otherwise names its socket in /tmp by
-// the display's number alone, and one left by a desk of another user, or killed, on a display
-// of that number keeps the next from starting.
+// Sockets, run-time files and configuration in the desk's own home: bspwm otherwise names its
+// socket in /tmp by the display's number alone, and one left by a desk of another user, or killed,
+// on a display of that number keeps the next from starting.
 std::vector<std::string> Desks::deskEnv() const {
-    return {"DISPLAY=" + x.name, "HOME=" + home.path,
-            "PATH=" + home.path + "/bin:" + std::getenv("PATH"), "XDG_RUNTIME_DIR=" + home.path,
+    return {"DISPLAY=" + x.name,
+            "HOME=" + home.path,
+            "XDG_CONFIG_HOME=" + home.path + "/.config",
+            "PATH=" + home.path + "/bin:" + std::getenv("PATH"),
+            "XDG_RUNTIME_DIR=" + home.path,
             "BSPWM_SOCKET=" + home.path + "/bspwm-socket"};
 }
 

@@ -5,8 +5,11 @@
 
 #include "frozen_applet.h"
 #include "pictures.h"
+#include "processes.h"
 #include "virtual_display.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +17,12 @@ namespace {
 
 // The applet's window as it settles: polled until it shows want, or for a few seconds. An
 // argument "NAME" stands for the display's name.
-std::string showsWithin(const std::string &when, std::vector<std::string> args, const Face &want) {
+std::string showsWithin(const std::string &when, std::vector<std::string> args, const Face &want,
+                        const std::vector<std::string> &env = {}) {
     Xvfb x = startXvfb();
     for (std::string &a : args)
         if (a == "NAME") a = x.name;
-    FrozenApplet app = startFrozenApplet(x, args, when);
+    FrozenApplet app = startFrozenApplet(x, args, when, true, env);
     std::string difference = app.main ? faceWithin(app.display, app.main, want, 10) : "no window";
     if (waitForExit(app.process, 0) != -1) difference += " (the applet exited)";
     return difference;
@@ -87,6 +91,22 @@ TEST(EndToEnd, AMeasuredSpotIsCarriedByItsDriftToTheFacesMoment) {
             for (const std::string &a : line) shown += " " + a;
             EXPECT_EQ(showsWithin(MILLENNIUM_NOON, line, millenniumFace()), "") << shown;
         }
+}
+
+// The spot file's report is the applet's when its line gives no longitude, or gives one only
+// for want of a report: 148 on 1999-12-01 drifting 2 a month stands at 150 at the millennium, as
+// on the command line above, where a bare 80 would leave the spot unmarked.
+TEST(EndToEnd, TheSpotFilesReportWhenTheLineGivesNone) {
+    TempDir config;
+    std::filesystem::create_directories(config.path + "/vandrel");
+    std::ofstream(config.path + "/vandrel/spot")
+        << "longitude = 148\nmeasured = 1999-12-01\ndrift = 2\n";
+    const std::vector<std::string> lines[] = {{}, {"-w"}, {"--unless-saved", "80"}};
+    for (const auto &args : lines)
+        EXPECT_EQ(showsWithin(MILLENNIUM_NOON, args, millenniumFace(),
+                              {"XDG_CONFIG_HOME=" + config.path}),
+                  "")
+            << args.size();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "list/planets.h"
 #include "list/sky.h"
 #include "frozen_applet.h"
+#include "listing.h"
 #include "processes.h"
 
 #include <sys/wait.h>
@@ -208,32 +209,6 @@ TEST(Sky, SixteenPointsOfTheCompass) {
     for (const auto &c : cases) EXPECT_STREQ(compassPoint(c.azimuth), c.word) << c.azimuth;
 }
 
-struct Listing {
-    int status;
-    std::string out, err;
-    std::vector<std::string> times; // the lines that begin with a digit
-};
-
-// The applet with these arguments and no display; env adds to or removes from its environment.
-Listing transits(const std::vector<std::string> &args, std::vector<std::string> env = {"TZ=UTC"}) {
-    std::vector<std::string> argv = {builtVandrel()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    env.push_back("DISPLAY");
-    Child app = spawn(argv, env);
-    Listing run;
-    run.status = waitForExit(app, 30);
-    run.out = readAll(app.out);
-    run.err = readAll(app.err);
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] >= '0' && line[0] <= '9') run.times.push_back(line);
-    return run;
-}
-
-bool succeeded(const Listing &run) {
-    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 && run.err.empty();
-}
-
 // 2000-01-01 12:00 UTC: longitude 180 comes round at 12:10:21 (Astronomy Engine 2.1.19, with
 // System II's W = 43.3 + 870.270 d), shown as 12:10; the zone's own clock beside it, an hour on.
 TEST(TransitList, FromAGivenMomentInUtcAndLocalTime) {
@@ -353,55 +328,6 @@ TEST(TransitList, ReadsAsATable) {
                             "2027-09-20.\n"),
               std::string::npos)
         << year.out;
-}
-
-// The README's examples, run as printed: each "$ " command with its environment, and the lines
-// shown after it, in order, where "..." stands for lines left out of the page.
-TEST(TransitList, TheReadmesExamplesPrintWhatTheyShow) {
-    std::ifstream readme(VANDREL_SOURCE_DIR "/README.md");
-    std::vector<std::string> page;
-    for (std::string line; std::getline(readme, line);) page.push_back(line);
-    int examples = 0;
-    for (std::size_t i = 0; i < page.size(); i++) {
-        if (page[i].rfind("    $ ", 0) != 0) continue;
-        std::string command = page[i].substr(6);
-        while (!command.empty() && command.back() == '\\' && ++i < page.size())
-            command = command.substr(0, command.size() - 1) + page[i];
-        std::vector<std::string> shown;
-        while (i + 1 < page.size() && page[i + 1].rfind("    ", 0) == 0 &&
-               page[i + 1].rfind("    $ ", 0) != 0)
-            shown.push_back(page[++i].substr(4));
-        std::istringstream words(command);
-        std::vector<std::string> env, args;
-        bool named = false;
-        for (std::string w; words >> w;) {
-            if (!named && w == "vandrel")
-                named = true;
-            else
-                (named ? args : env).push_back(w);
-        }
-        if (env.empty()) env.push_back("TZ=UTC");
-        examples++;
-        const Listing run = transits(args, env);
-        ASSERT_TRUE(succeeded(run)) << command << ": " << run.err;
-        std::vector<std::string> printed;
-        std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);) printed.push_back(line);
-        std::size_t at = 0;
-        bool skipping = false;
-        for (const std::string &want : shown) {
-            if (want == "...") {
-                skipping = true;
-                continue;
-            }
-            while (skipping && at < printed.size() && printed[at] != want) at++;
-            ASSERT_LT(at, printed.size()) << command << ": no line " << want << "\n" << run.out;
-            EXPECT_EQ(printed[at], want) << command << "\n" << run.out;
-            at++;
-            skipping = false;
-        }
-    }
-    EXPECT_GE(examples, 2);
 }
 
 // A window that starts at the minute a transit is shown at lists it first; one that ends there
@@ -667,6 +593,11 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
         const char *named; // what the line must name
     } cases[] = {
         {{"--transits"}, "longitude"},
+        {{"--transits", "--measured", "2026-11-15"}, "--transits needs a longitude"},
+        {{"--unless-saved", "--transits"}, "--unless-saved needs a longitude to fall back on"},
+        {{"--unless-saved", "--measured", "2026-11-15"},
+         "--unless-saved needs a longitude to fall back on"},
+        {{"--unless-saved", "80", "--unless-saved"}, "--unless-saved is given twice"},
         {{"--transits", "abc"}, "\"abc\""},
         {{"--transits", "80", "0"}, "\"0\""},
         {{"--transits", "80", "367"}, "\"367\""},

@@ -31,16 +31,19 @@ int runApplet(int argc, char **argv, const CommandLine &line) {
         createDockWindow(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, BACK_COLOR,
                          LABEL_COLOR, WIND_GUST_COLOR, DATA_COLOR, STATION_TIME_COLOR, line.scale);
     }
-    if (line.spot == nullptr) {
+    if (line.spot == nullptr && !line.saved) {
         std::puts(USAGE);
         return 1;
     }
-    spotLongitude = parseSpotArgument(line.spot);
     spotMeasured = line.measuredGiven;
     // Dated, the longitude is taken as observers publish it, tenths too (the face rounds it as it
     // carries it); bare, in whole degrees as it always was.
-    double measured = spotLongitude;
-    if (spotMeasured && !readDecimal(line.spot, measured)) measured = spotLongitude;
+    double measured = line.longitude;
+    if (!line.saved) {
+        spotLongitude = parseSpotArgument(line.spot);
+        measured = spotLongitude;
+        if (spotMeasured && !readDecimal(line.spot, measured)) measured = spotLongitude;
+    }
     spotMeasurement = {measured, line.measuredDay, line.drift};
     std::memcpy(satelliteLetters, "IEGC", sizeof satelliteLetters);
     updateSky();

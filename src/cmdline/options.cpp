@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cmdline/options.h"
 #include "cmdline/words.h"
-#include "ephemeris/timebase.h"
-#include "ephemeris/transits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +22,7 @@ enum OptionId {
     MOONS,
     MEASURED,
     DRIFT,
+    UNLESS_SAVED,
     HELP,
     VERSION
 };
@@ -53,6 +52,10 @@ constexpr Option OPTIONS[] = {
      "with --measured: the spot's drift in degrees a month,\n"
      "from %1$d to %2$d, positive as its longitude grows; by\n"
      "default %3$.2f, its mean over the last three years"},
+    {UNLESS_SAVED, nullptr, "--unless-saved", false, ANYWHERE, 0, 0, 0, "--unless-saved",
+     "the longitude, --measured and --drift given here only\n"
+     "when no report is saved in the spot file (see below);\n"
+     "the menu entry starts so"},
     {DISPLAY, nullptr, "-display", true, ANYWHERE, 0, 0, 0, "-display NAME",
      "the X display to use, anywhere on the line"},
     {WINDOWED, "-w", "--windowed", false, IN_APPLET, 0, 0, 0, "-w, --windowed",
@@ -64,10 +67,11 @@ constexpr Option OPTIONS[] = {
     {SCALE, nullptr, "--scale", true, IN_APPLET, 1, 4, 1, "--scale N",
      "draw the tile N times larger, N from %1$d to %2$d"},
     // The number is the days' after the longitude, a word of its own.
-    {TRANSITS, nullptr, "--transits", true, IN_TRANSITS, 1, 366, 2, "--transits LONGITUDE [DAYS]",
+    {TRANSITS, nullptr, "--transits", true, IN_TRANSITS, 1, 366, 2, "--transits [LONGITUDE] [DAYS]",
      "list when that System II longitude crosses Jupiter's\n"
      "central meridian over DAYS days (%1$d to %2$d, %3$d by default)\n"
-     "and exit; needs no display"},
+     "and exit; needs no display. Without LONGITUDE (another\n"
+     "option or nothing after --transits), the spot file's"},
     {FROM, nullptr, "--from", true, IN_TRANSITS, 0, 0, 0, "--from DATE",
      "with --transits: start at DATE in UTC, YYYY-MM-DD or\n"
      "YYYY-MM-DDTHH:MM, instead of now"},
@@ -90,6 +94,14 @@ constexpr const char *DATED_FORM =
     "  as in this example:\n"
     "    vandrel --measured 2026-11-15 --drift 1.5 80\n"
     "  (observers' reports, such as the BAA Jupiter Section's, give all three)";
+// After the options: the spot file, for a report written down once.
+constexpr const char *SPOT_FILE_FORM =
+    "The spot file, $XDG_CONFIG_HOME/vandrel/spot or else ~/.config/vandrel/spot,\n"
+    "holds the latest report for when the line gives no longitude, in this form:\n"
+    "  longitude = 68\n"
+    "  measured = 2025-01-01\n"
+    "  drift = 1.68\n"
+    "(the drift may be left out; a \"#\" begins a comment).";
 constexpr const char *PLACE_FORM = "LAT,LON in decimal degrees, north and east positive";
 constexpr const char *DATE_FORMS = "YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC)";
 
@@ -105,22 +117,6 @@ const Option *findOption(const char *word) {
     return nullptr;
 }
 
-// The word in quotes, its control characters escaped so that a message stays one line.
-std::string quoted(const char *text) {
-    std::string shown = "\"";
-    for (const char *c = text; *c; c++) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (u < 0x20 || u == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
-            shown += escaped;
-        } else {
-            shown += *c;
-        }
-    }
-    return shown + "\"";
-}
-
 // "LAT,LON": what is wrong with it, or nothing.
 std::string readPlace(const char *text, CommandLine &line) {
     const std::string_view place(text);
@@ -130,12 +126,11 @@ std::string readPlace(const char *text, CommandLine &line) {
     Place at;
     if (comma == place.npos || !readDecimal(latitude, at.latitude) ||
         !readDecimal(longitude, at.longitude))
-        return std::string("--at needs a place, ") + PLACE_FORM + ", not " + quoted(text);
+        return std::string("--at needs a place, ") + PLACE_FORM + ", not " + quotedWord(text);
     if (std::fabs(at.latitude) > 90)
-        return "the latitude must be from -90 to 90, not " + quoted(std::string(latitude).c_str());
+        return "the latitude must be from -90 to 90, not " + quotedWord(latitude);
     if (std::fabs(at.longitude) > 180)
-        return "the longitude must be from -180 to 180, not " +
-               quoted(std::string(longitude).c_str());
+        return "the longitude must be from -180 to 180, not " + quotedWord(longitude);
     line.at = at;
     return "";
 }
@@ -160,45 +155,46 @@ std::string take(const Given &g, CommandLine &line) {
         std::string wrong = "--scale takes a whole number from " + std::to_string(o.low) + " to " +
                             std::to_string(o.high);
         if (g.value == nullptr) return wrong;
-        return readNumber(g.value, o.low, o.high, line.scale) ? ""
-                                                              : wrong + ", not " + quoted(g.value);
+        return readNumber(g.value, o.low, o.high, line.scale)
+                   ? ""
+                   : wrong + ", not " + quotedWord(g.value);
     }
     case WINDOWED:
         line.windowed = true;
         return "";
     case GEOMETRY:
         if (g.value == nullptr) return "-geometry needs a position, +X+Y";
-        if (!isPosition(g.value)) return "-geometry needs a position, +X+Y, not " + quoted(g.value);
+        if (!isPosition(g.value))
+            return "-geometry needs a position, +X+Y, not " + quotedWord(g.value);
         line.geometry = g.value;
         return "";
     case TRANSITS: {
-        const std::string wrong = "--transits needs a longitude in degrees, as 80 or 80.5";
-        if (g.value == nullptr) return wrong;
+        // Without one, the longitude is the spot file's, if there is one.
+        if (g.value == nullptr) return "";
         // Observers give tenths and halves of a degree: a decimal, of any size, a turn or more.
         double degrees;
-        if (!readDecimal(g.value, degrees)) return wrong + ", not " + quoted(g.value);
+        if (!readDecimal(g.value, degrees))
+            return std::string(TRANSITS_LONGITUDE) + ", not " + quotedWord(g.value);
         line.longitude = foldedLongitude(degrees);
+        line.longitudeGiven = true;
         return "";
     }
     case FROM:
         if (g.value == nullptr) return std::string("--from needs a date, ") + DATE_FORMS;
         line.fromGiven = true;
         if (!readDate(g.value, line.from))
-            return std::string("--from needs a date, ") + DATE_FORMS + ", not " + quoted(g.value);
+            return std::string("--from needs a date, ") + DATE_FORMS + ", not " +
+                   quotedWord(g.value);
         return "";
     case MEASURED: {
         line.measuredGiven = true;
         const std::string wrong =
             std::string("--measured needs the date of the measurement, ") + DATE_FORMS;
-        std::time_t utc;
-        std::tm date;
         if (g.value == nullptr) return wrong;
-        if (!readDate(g.value, utc) || gmtime_r(&utc, &date) == nullptr)
-            return wrong + ", not " + quoted(g.value);
-        line.measured = utc;
-        line.measuredDay = daysSince1900(date);
-        if (line.measuredDay < FIRST_TRANSIT_DAY || line.measuredDay > LAST_TRANSIT_DAY)
-            return "--measured takes a date from 1900-03-01 to 2100-02-28, not " + quoted(g.value);
+        if (!readDate(g.value, line.measured)) return wrong + ", not " + quotedWord(g.value);
+        if (!measurementDay(line.measured, line.measuredDay))
+            return "--measured takes a date from 1900-03-01 to 2100-02-28, not " +
+                   quotedWord(g.value);
         return "";
     }
     case DRIFT: {
@@ -207,11 +203,14 @@ std::string take(const Given &g, CommandLine &line) {
                                   std::to_string(o.low) + " to " + std::to_string(o.high);
         if (g.value == nullptr) return wrong;
         if (!readDecimal(g.value, line.drift) || line.drift < o.low || line.drift > o.high)
-            return wrong + ", not " + quoted(g.value);
+            return wrong + ", not " + quotedWord(g.value);
         return "";
     }
     case MOONS:
         line.moons = true;
+        return "";
+    case UNLESS_SAVED:
+        line.unlessSaved = true;
         return "";
     case AT:
         line.atGiven = true;
@@ -234,10 +233,10 @@ std::string takePlainWords(const std::vector<const char *> &plain, CommandLine &
     if (plain.empty()) return "";
     if (!readNumber(plain[0], transits.low, transits.high, line.days))
         return "the number of days must be a whole number from " + std::to_string(transits.low) +
-               " to " + std::to_string(transits.high) + ", not " + quoted(plain[0]);
+               " to " + std::to_string(transits.high) + ", not " + quotedWord(plain[0]);
     if (plain.size() > 1)
         return "--transits takes a longitude, a number of days, --from, --at and --moons, not " +
-               quoted(plain[1]);
+               quotedWord(plain[1]);
     return "";
 }
 
@@ -272,6 +271,11 @@ CommandLine readCommandLine(char *const *argv) {
         const char *value = nullptr;
         if (o && o->takesValue) {
             value = argv[i + 1];
+            // --transits' longitude may be left out: an option after it is none (a negative
+            // longitude is no option).
+            if (value && o->id == TRANSITS &&
+                (findOption(value) || std::strncmp(value, "--", 2) == 0))
+                value = nullptr;
             // The display's own scan reads "-display -display B" as B: so does this one.
             if (value && !(o->id == DISPLAY && std::strcmp(value, "-display") == 0)) i++;
         }
@@ -285,7 +289,8 @@ CommandLine readCommandLine(char *const *argv) {
     const unsigned mode = transits ? IN_TRANSITS : IN_APPLET;
     std::vector<OptionId> taken;
     for (const Given &g : given) {
-        if (g.option == nullptr) return refused(quoted(g.word) + " is not an option (see --help)");
+        if (g.option == nullptr)
+            return refused(quotedWord(g.word) + " is not an option (see --help)");
         // Every option once, so that none is silently overruled; but X's own two, -display and
         // -geometry, whose last one wins in every X program (the display's own scan of the line
         // reads it so too).
@@ -306,7 +311,10 @@ CommandLine readCommandLine(char *const *argv) {
     if (line.driftGiven && !line.measuredGiven)
         return refused("--drift goes only with --measured: a drift from when? (see --help)");
     std::string wrong = takePlainWords(plain, line);
-    return wrong.empty() ? line : refused(wrong);
+    if (!wrong.empty()) return refused(wrong);
+    if (line.unlessSaved && (transits ? !line.longitudeGiven : line.spot == nullptr))
+        return refused("--unless-saved needs a longitude to fall back on (see --help)");
+    return line;
 }
 
 void printHelp(std::FILE *out) {
@@ -329,4 +337,5 @@ void printHelp(std::FILE *out) {
         }
         std::fputc('\n', out);
     }
+    std::fprintf(out, "%s\n", SPOT_FILE_FORM);
 }

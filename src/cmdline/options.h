@@ -31,7 +31,8 @@ struct CommandLine {
     int scale = 1;
     bool windowed = false;          // an ordinary window instead of a dock tile
     const char *geometry = nullptr; // its position, "+X+Y" with either sign, or null
-    // The transit list.
+    // The transit list's longitude, or in either mode the spot file's.
+    bool longitudeGiven = false;
     double longitude = 0; // System II, degrees as observers give them, folded into [0, 360)
     int days = 0;
     bool fromGiven = false;
@@ -45,7 +46,15 @@ struct CommandLine {
     double measuredDay = 0;   // the same as a day count
     bool driftGiven = false;
     double drift = DEFAULT_DRIFT; // degrees a month
+    // The longitude, date and drift given only for when the spot file holds no report.
+    bool unlessSaved = false;
+    // Either mode: the longitude, its date and drift were read from the spot file (longitude,
+    // measured and drift hold them, measuredGiven is set, driftGiven when it gives one).
+    bool saved = false;
 };
+
+// What --transits says when it has no longitude, from its line or the spot file.
+constexpr const char *TRANSITS_LONGITUDE = "--transits needs a longitude in degrees, as 80 or 80.5";
 
 // Reads argv (argv[0] the program's name, then the arguments up to a null entry). Help and
 // version anywhere win over everything else; then a word that begins with "--" and is no

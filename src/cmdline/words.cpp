@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cmdline/words.h"
+#include "ephemeris/timebase.h"
+#include "ephemeris/transits.h"
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -81,4 +84,26 @@ bool readDate(const char *text, std::time_t &utc) {
     const sys_seconds start = sys_days{date} + hours{hh} + minutes{mm};
     utc = start.time_since_epoch().count();
     return true;
+}
+
+bool measurementDay(std::time_t utc, double &day) {
+    std::tm date;
+    if (gmtime_r(&utc, &date) == nullptr) return false;
+    day = daysSince1900(date);
+    return day >= FIRST_TRANSIT_DAY && day <= LAST_TRANSIT_DAY;
+}
+
+std::string quotedWord(std::string_view text) {
+    std::string shown = "\"";
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown + "\"";
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 // atoi's reading of a number (leading white space, a sign, the digits up to the first other
@@ -23,3 +24,10 @@ bool isPosition(const char *text);
 // "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM", a real date and time of the Gregorian calendar in UTC, as
 // seconds since 1970.
 bool readDate(const char *text, std::time_t &utc);
+
+// The day count of a measurement made at utc; false outside the span the spot's transits are
+// computed for, 1900-03-01 to 2100-02-28.
+bool measurementDay(std::time_t utc, double &day);
+
+// The word in quotes, its control characters escaped so that a message stays one line.
+std::string quotedWord(std::string_view text);

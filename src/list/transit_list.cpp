@@ -107,10 +107,14 @@ void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasure
     if (carried < 0) carried += 360;
     carried += 0.0; // -0.0 prints its sign
     std::fprintf(out,
-                 "System II longitude %s as measured on %s,\n"
+                 "System II longitude %s as measured on %s%s,\n"
                  "drifting %+.2f° a month (%s), carried to %.1f° at the list's start,\n",
                  longitudeName(line.longitude).c_str(), dateName(line.measured).c_str(),
-                 spot.drift + 0.0, line.driftGiven ? "as given" : "by default", carried);
+                 line.saved ? " (spot file)" : "", spot.drift + 0.0,
+                 !line.driftGiven ? "by default"
+                 : line.saved     ? "as saved"
+                                  : "as given",
+                 carried);
 }
 
 // The largest error the back-test found for a measurement so many months old, in minutes.

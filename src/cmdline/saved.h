@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The spot file: the latest report of the spot (its longitude, the day it was measured, its
+// drift) kept where the user's configuration lives, so that a new report is written down once
+// and every start of the applet and the list finds it.
+#pragma once
+
+#include "cmdline/options.h"
+
+#include <string>
+
+// Where the spot file is: $XDG_CONFIG_HOME/vandrel/spot, or ~/.config/vandrel/spot when that
+// names no absolute folder; empty when neither can be told.
+std::string spotFilePath();
+
+// The spot file as it is written, for the help and messages.
+constexpr const char *SPOT_FILE_SHOWN = "~/.config/vandrel/spot";
+
+// Reads the spot file into line when line gives no longitude of its own (or gives one with
+// --unless-saved): line.saved tells whether it did. An absent file leaves line as it was; a
+// longitude still missing for the list, a file that cannot be read or a line of it that is
+// wrong is returned, one line naming the file (and the line), for the caller to stop on.
+std::string takeSpotFile(CommandLine &line);
