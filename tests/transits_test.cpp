@@ -330,6 +330,39 @@ TEST(TransitList, ReadsAsATable) {
         << year.out;
 }
 
+// A TZ that names no zone here would be read as UTC without a word, so that a mistyped zone
+// looked like the user's own: it is said once, on standard error, and the list goes on in UTC.
+TEST(TransitList, AZoneThatIsNoneIsSaidOnce) {
+    const struct {
+        std::vector<std::string> env;
+        bool known;
+    } cases[] = {
+        {{"TZ=Europe/Berlinn"}, false},
+        {{"TZ=Mars/Olympus_Mons"}, false},
+        {{"TZ=/nowhere/zone"}, false},
+        {{"TZ=Europe/Berlin", "TZDIR=/nowhere"}, false},
+        {{"TZ=Europe/Berlin"}, true},
+        {{"TZ=:Europe/Berlin"}, true},
+        {{"TZ=CET-1"}, true},
+        {{"TZ=<+0330>-3:30"}, true},
+        {{"TZ=UTC", "TZDIR=/nowhere"}, true},
+        {{"TZ="}, true},
+    };
+    for (const auto &c : cases) {
+        const Listing run = transits({"--transits", "80", "1", "--from", "2026-12-14"}, c.env);
+        const std::string tz = c.env[0].substr(3);
+        ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << tz << run.err;
+        ASSERT_FALSE(run.times.empty()) << tz;
+        if (c.known) {
+            EXPECT_EQ(run.err, "") << tz;
+            continue;
+        }
+        EXPECT_EQ(run.err, builtVandrel() + ": TZ=\"" + tz +
+                               "\" names no time zone here: the times are in UTC alone\n");
+        EXPECT_EQ(run.times[0], "2026-12-14 02:22 UTC") << tz;
+    }
+}
+
 // A window that starts at the minute a transit is shown at lists it first; one that ends there
 // leaves it to the next window.
 TEST(TransitList, AWindowStartingOrEndingAtATransit) {

@@ -9,8 +9,12 @@
 const char *programName = "vandrel";
 
 void fatal(const std::string &what) {
-    std::fprintf(stderr, "%s: %s\n", programName, what.c_str());
+    warn(what);
     std::exit(1);
+}
+
+void warn(const std::string &what) {
+    std::fprintf(stderr, "%s: %s\n", programName, what.c_str());
 }
 
 void closeOutput() {

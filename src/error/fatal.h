@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The one way the program stops on an error: one line on standard error, after the program's
-// name, and exit status 1.
+// name, and exit status 1; and the one way it warns, the same line without stopping.
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@
 extern const char *programName;
 
 [[noreturn]] void fatal(const std::string &what);
+// The same line for what is worth saying but stops nothing.
+void warn(const std::string &what);
 
 // Writes out what standard output holds and closes it: what could not be written (a full disk,
 // a closed pipe) is an error like any other, not a success.

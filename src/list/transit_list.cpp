@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "list/transit_list.h"
+#include "cmdline/words.h"
 #include "ephemeris/spot_drift.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
+#include "error/fatal.h"
 #include "list/meridian.h"
 #include "list/phenomena.h"
 #include "list/planets.h"
 #include "list/sky.h"
+#include "list/zone.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -199,6 +203,8 @@ void printNearTheSun(std::FILE *out, double firstDay, int days, std::time_t firs
 
 std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *out) {
     tzset();
+    if (const char *tz = std::getenv("TZ"); !zoneKnown(tz))
+        warn("TZ=" + quotedWord(tz) + " names no time zone here: the times are in UTC alone");
     // Without --from the window starts at the minute the clock is in, as its header says.
     const std::time_t first = line.fromGiven ? line.from : now - ((now % 60) + 60) % 60;
     std::tm start;
