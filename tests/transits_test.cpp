@@ -311,6 +311,10 @@ TEST(TransitList, ReadsAsATable) {
     for (const std::vector<std::string> &args : lists) {
         Listing run = transits(args, {"TZ=Europe/Berlin"});
         ASSERT_TRUE(succeeded(run)) << run.err;
+        // The lines of times in columns, the moons' events among the spot's: Jupiter's height
+        // starts at the same column on each (bytes and characters agree before it).
+        for (const std::string &line : run.times)
+            EXPECT_EQ(line.find(" Jupiter "), run.times[0].find(" Jupiter ")) << line;
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) {
             if (line[0] >= '0' && line[0] <= '9') continue;
