@@ -96,8 +96,9 @@ std::string takeLine(std::string_view text, bool (&seen)[KEYS], CommandLine &lin
     }
 }
 
-// The report in text into line; what is wrong, or nothing.
-std::string takeReport(const std::string &path, std::string_view text, CommandLine &line) {
+} // namespace
+
+std::string readSpotReport(const std::string &path, std::string_view text, CommandLine &line) {
     bool seen[KEYS] = {};
     CommandLine report = line;
     report.drift = DEFAULT_DRIFT;
@@ -121,8 +122,6 @@ std::string takeReport(const std::string &path, std::string_view text, CommandLi
     return "";
 }
 
-} // namespace
-
 std::string spotFilePath() {
     const char *config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') return std::string(config) + "/vandrel/spot";
@@ -142,7 +141,7 @@ std::string takeSpotFile(CommandLine &line) {
     bool absent = true;
     if (!path.empty())
         if (std::string wrong = readWhole(path, text, absent); !wrong.empty()) return wrong;
-    if (!absent) return takeReport(path, text, line);
+    if (!absent) return readSpotReport(path, text, line);
     if (list && !given)
         return std::string(TRANSITS_LONGITUDE) +
                (wanted

@@ -7,6 +7,7 @@
 #include "cmdline/options.h"
 
 #include <string>
+#include <string_view>
 
 // Where the spot file is: $XDG_CONFIG_HOME/vandrel/spot, or ~/.config/vandrel/spot when that
 // names no absolute folder; empty when neither can be told.
@@ -20,3 +21,7 @@ constexpr const char *SPOT_FILE_SHOWN = "~/.config/vandrel/spot";
 // longitude still missing for the list, a file that cannot be read or a line of it that is
 // wrong is returned, one line naming the file (and the line), for the caller to stop on.
 std::string takeSpotFile(CommandLine &line);
+
+// The report that text, the spot file at path, holds into line, as takeSpotFile reads it; what
+// is wrong with it, or nothing.
+std::string readSpotReport(const std::string &path, std::string_view text, CommandLine &line);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target over everything that turns outside input into numbers and pixel places:
 // the spot argument, the scale option, the transit list's arguments and place, any command line,
-// angle folding, the ephemeris for any day count, and the frame geometry for any ephemeris state.
+// any spot file, angle folding, the ephemeris for any day count, and the frame geometry for any
+// ephemeris state.
 // The first byte picks which; the rest is the input.
 #include "applet/geometry.h"
 #include "art/regions.h"
 #include "cmdline/options.h"
+#include "cmdline/saved.h"
 #include "cmdline/words.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
@@ -181,6 +183,22 @@ void commandLine(const std::uint8_t *data, size_t size) {
     }
 }
 
+// Any spot file: a report within the limits every reader of it relies on, or one line that
+// names the file.
+void spotFile(const std::uint8_t *data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    CommandLine line;
+    const std::string wrong = readSpotReport("spot", text, line);
+    if (!wrong.empty()) {
+        check(wrong.rfind("spot", 0) == 0 && wrong.find('\n') == std::string::npos);
+        check(!line.saved);
+        return;
+    }
+    check(line.saved && line.measuredGiven && line.longitude >= 0 && line.longitude < 360);
+    check(line.measuredDay >= FIRST_TRANSIT_DAY && line.measuredDay <= LAST_TRANSIT_DAY);
+    check(std::fabs(line.drift) <= DRIFT_LIMIT);
+}
+
 void angle(const std::uint8_t *data, size_t size) {
     double x = takeDouble(data, size, 0);
     double a = reduceAngle(x);
@@ -235,7 +253,7 @@ void frame(const std::uint8_t *data, size_t size) {
 // The first byte picks one, in this order.
 void (*const TARGETS[])(const std::uint8_t *, size_t) = {
     spotArgument,     angle,       dayCount, frame,       scaleOption,
-    transitArguments, commandLine, place,    measurement,
+    transitArguments, commandLine, place,    measurement, spotFile,
 };
 
 } // namespace
