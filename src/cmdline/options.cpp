@@ -135,12 +135,6 @@ std::string readPlace(const char *text, CommandLine &line) {
     return "";
 }
 
-// A longitude, a turn more or less the same, folded into [0, 360).
-double foldedLongitude(double degrees) {
-    const double folded = std::fmod(degrees, 360.0);
-    return folded < 0 ? folded + 360 : folded + 0.0;
-}
-
 struct Given {
     const Option *option; // null: a word that begins with "--" and is no option
     const char *word;

@@ -77,8 +77,7 @@ std::string takeLine(std::string_view text, bool (&seen)[KEYS], CommandLine &lin
         double degrees;
         if (!readDecimal(value, degrees))
             return "longitude takes degrees, as 80 or 80.5, not " + quotedWord(value);
-        const double folded = std::fmod(degrees, 360.0);
-        line.longitude = folded < 0 ? folded + 360 : folded + 0.0;
+        line.longitude = foldedLongitude(degrees);
         return "";
     }
     case MEASURED:

@@ -4,6 +4,7 @@
 #include "ephemeris/transits.h"
 
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -84,6 +85,11 @@ bool readDate(const char *text, std::time_t &utc) {
     const sys_seconds start = sys_days{date} + hours{hh} + minutes{mm};
     utc = start.time_since_epoch().count();
     return true;
+}
+
+double foldedLongitude(double degrees) {
+    const double folded = std::fmod(degrees, 360.0);
+    return folded < 0 ? folded + 360 : folded + 0.0;
 }
 
 bool measurementDay(std::time_t utc, double &day) {
