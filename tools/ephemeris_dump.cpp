@@ -124,8 +124,8 @@ bool dumpTransit(const char *line, int longitude) {
     const std::vector<double> list =
         findMeridianTransits(planetsForDays(day, day + 1), day, day + 1, {double(spot), day, 0});
     if (face.empty() || list.empty()) return false;
-    std::printf("transit %.3f %.3f\n", start + (face[0] - day) * 86400,
-                start + (list[0] - day) * 86400);
+    std::printf("transit %.3f %.3f\n", start + (face[0] - day) * SECONDS_PER_DAY,
+                start + (list[0] - day) * SECONDS_PER_DAY);
     return true;
 }
 
@@ -155,7 +155,7 @@ bool dumpMoons(const char *line) {
         findMoonEvents(planetsForDays(day, day + days), day, day + days);
     for (const MoonEvent &e : events)
         std::printf("event %d %s %s %.3f\n", e.moon, kinds[static_cast<int>(e.what)],
-                    e.begins ? "begins" : "ends", start + (e.day - day) * 86400);
+                    e.begins ? "begins" : "ends", start + (e.day - day) * SECONDS_PER_DAY);
     std::printf("moons %zu\n", events.size());
     return true;
 }

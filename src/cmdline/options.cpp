@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cmdline/options.h"
 #include "cmdline/words.h"
+#include "ephemeris/timebase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -169,7 +170,7 @@ std::string take(const Given &g, CommandLine &line) {
         double degrees;
         if (!readDecimal(g.value, degrees))
             return std::string(TRANSITS_LONGITUDE) + ", not " + quotedWord(g.value);
-        line.longitude = foldedLongitude(degrees);
+        line.longitude = foldDegrees(degrees);
         line.longitudeGiven = true;
         return "";
     }
@@ -187,8 +188,8 @@ std::string take(const Given &g, CommandLine &line) {
         if (g.value == nullptr) return wrong;
         if (!readDate(g.value, line.measured)) return wrong + ", not " + quotedWord(g.value);
         if (!measurementDay(line.measured, line.measuredDay))
-            return "--measured takes a date from 1900-03-01 to 2100-02-28, not " +
-                   quotedWord(g.value);
+            return std::string("--measured takes a date from ") + FIRST_DATE + " to " + LAST_DATE +
+                   ", not " + quotedWord(g.value);
         return "";
     }
     case DRIFT: {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cmdline/saved.h"
 #include "cmdline/words.h"
+#include "ephemeris/timebase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,7 +78,7 @@ std::string takeLine(std::string_view text, bool (&seen)[KEYS], CommandLine &lin
         double degrees;
         if (!readDecimal(value, degrees))
             return "longitude takes degrees, as 80 or 80.5, not " + quotedWord(value);
-        line.longitude = foldedLongitude(degrees);
+        line.longitude = foldDegrees(degrees);
         return "";
     }
     case MEASURED:

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cmdline/words.h"
 #include "ephemeris/timebase.h"
-#include "ephemeris/transits.h"
 
 #include <charconv>
 #include <cmath>
@@ -87,16 +86,8 @@ bool readDate(const char *text, std::time_t &utc) {
     return true;
 }
 
-double foldedLongitude(double degrees) {
-    const double folded = std::fmod(degrees, 360.0);
-    return folded < 0 ? folded + 360 : folded + 0.0;
-}
-
 bool measurementDay(std::time_t utc, double &day) {
-    std::tm date;
-    if (gmtime_r(&utc, &date) == nullptr) return false;
-    day = daysSince1900(date);
-    return day >= FIRST_TRANSIT_DAY && day <= LAST_TRANSIT_DAY;
+    return dayCountAt(utc, day) && day >= FIRST_DAY && day <= LAST_DAY;
 }
 
 std::string quotedWord(std::string_view text) {

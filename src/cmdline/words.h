@@ -25,9 +25,6 @@ bool isPosition(const char *text);
 // seconds since 1970.
 bool readDate(const char *text, std::time_t &utc);
 
-// A longitude, a turn more or less the same, folded into [0, 360).
-double foldedLongitude(double degrees);
-
 // The day count of a measurement made at utc; false outside the span the spot's transits are
 // computed for, 1900-03-01 to 2100-02-28.
 bool measurementDay(std::time_t utc, double &day);

@@ -9,7 +9,7 @@ EphemerisState ephemeris;
 
 namespace {
 
-constexpr double LIGHT_DAYS_PER_AU = 173.0;
+constexpr double AU_PER_LIGHT_DAY = 173.0; // the theory's own round figure
 
 // Mean orbital radius, amplitude of its periodic term, and the correction to the angle (degrees).
 constexpr double RADIUS_MEAN[SATELLITE_COUNT] = {5.9061, 9.3972, 14.9894, 26.3649};
@@ -39,7 +39,7 @@ void computeEphemerisSteps(double d, EphemerisSteps &s) {
     s.r = 5.20867 - 0.25192 * std::cos(s.N) - 0.00610 * std::cos(s.N + s.N);
     s.delta = std::sqrt(s.r * s.r + s.R * s.R - 2 * s.r * s.R * std::cos(s.K));
     s.psi = std::asin(s.R * std::sin(s.K) / s.delta);
-    s.tau = d - s.delta / LIGHT_DAYS_PER_AU;
+    s.tau = d - s.delta / AU_PER_LIGHT_DAY;
 
     s.centralMeridian = reduceAngle(radians(290.28 + 870.1869088 * s.tau) + s.psi - s.B);
     s.u1 = reduceAngle(radians(84.5506 + 203.405863 * s.tau) + s.psi - s.B);
@@ -79,9 +79,8 @@ void computeEphemeris(double d) {
 }
 
 void updateEphemerisAt(time_t t) {
-    struct tm utc;
-    if (gmtime_r(&t, &utc) == nullptr) return;
-    computeEphemeris(daysSince1900(utc));
+    double day;
+    if (dayCountAt(t, day)) computeEphemeris(day);
 }
 
 void updateEphemerisNow() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ephemeris/spot_drift.h"
+#include "ephemeris/timebase.h"
 
 #include <cmath>
 
@@ -8,7 +9,6 @@ double carriedLongitude(const SpotMeasurement &m, double d) {
 }
 
 int wholeDegrees(double longitude) {
-    const double folded = std::fmod(std::round(longitude), 360.0);
-    if (!std::isfinite(folded)) return 0;
-    return static_cast<int>(folded < 0 ? folded + 360 : folded);
+    if (!std::isfinite(longitude)) return 0;
+    return static_cast<int>(foldDegrees(std::round(longitude)));
 }

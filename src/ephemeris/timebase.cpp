@@ -42,6 +42,24 @@ double daysSince1900(const struct tm &utc) {
            JULIAN_DAY_1900;
 }
 
+bool dayCountAt(std::time_t utc, double &day) {
+    struct tm date;
+    if (gmtime_r(&utc, &date) == nullptr) return false;
+    day = daysSince1900(date);
+    return true;
+}
+
+double foldDegrees(double degrees) {
+    const double folded = std::fmod(degrees, 360.0);
+    // A negative whisker of a degree would fold to 360 itself.
+    if (folded < 0) return folded + 360 < 360 ? folded + 360 : 0;
+    return folded + 0.0;
+}
+
+double degreesPast(double a, double b) {
+    return std::remainder(a - b, 360.0);
+}
+
 double reduceAngle(double x) {
     if (!std::isfinite(x)) return 0.0;
     if (x >= DIRECT_PATH_FROM || x <= -DIRECT_PATH_FROM) {

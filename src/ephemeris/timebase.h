@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Time base: UTC calendar time to the day count, and angle folding.
+// Time base: the vocabulary of time and angles that everything above shares, defined once: the
+// day count from UTC, the span in which it is true, and the folding of angles.
 #pragma once
 
 #include <ctime>
@@ -19,5 +20,22 @@ constexpr double JULIAN_DAY_1900 = 2415020.0;
 // Days with fraction since 1900 January 0.5 UT (Julian Day 2415020.0).
 double daysSince1900(const struct tm &utc);
 
+constexpr double SECONDS_PER_DAY = 86400;
+
+// The day count of a clock reading, seconds since 1970 UTC; false when it cannot be read as a
+// date.
+bool dayCountAt(std::time_t utc, double &day);
+
+// The span in which the day count is the true one (no century rule), 1900-03-01 00:00 UTC to
+// the end of 2100-02-28, as day counts and as the dates a message gives.
+constexpr double FIRST_DAY = 59.5, LAST_DAY = 73108.5;
+constexpr const char *FIRST_DATE = "1900-03-01", *LAST_DATE = "2100-02-28";
+
 // Folds any angle in radians into [0, 2pi], both ends included; non-finite input gives 0.
 double reduceAngle(double x);
+
+// Folds degrees into [0, 360), never -0 (which would print its sign).
+double foldDegrees(double degrees);
+
+// How far the angle a stands past b, in degrees from -180 to 180.
+double degreesPast(double a, double b);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ephemeris/transits.h"
 #include "ephemeris/ephemeris_steps.h"
+#include "ephemeris/roots.h"
 #include "ephemeris/timebase.h"
 
 #include <cmath>
@@ -21,17 +22,6 @@ double meridianOffset(double d, double longitude) {
     return a == -PI ? PI : a;
 }
 
-double transitWithin(double low, double high, double longitude) {
-    while (high - low > PRECISION_DAYS) {
-        double middle = 0.5 * (low + high);
-        if (meridianOffset(middle, longitude) <= 0)
-            low = middle;
-        else
-            high = middle;
-    }
-    return 0.5 * (low + high);
-}
-
 } // namespace
 
 std::vector<double> findTransits(double from, double to, int longitude) {
@@ -42,7 +32,10 @@ std::vector<double> findTransits(double from, double to, int longitude) {
         double b = std::fmin(a + SEARCH_STEP_DAYS, to), offsetB = meridianOffset(b, target);
         // A rise through zero, not the fall at the half turn; a transit exactly at a step's
         // start belongs to that step alone, one exactly at the window's end to none.
-        if (offsetA <= 0 && offsetB > 0) transits.push_back(transitWithin(a, b, target));
+        if (offsetA <= 0 && offsetB > 0)
+            transits.push_back(bisect(a, b, PRECISION_DAYS, [target](double d) {
+                return meridianOffset(d, target) <= 0;
+            }));
         a = b, offsetA = offsetB;
     }
     return transits;

@@ -12,9 +12,6 @@ constexpr double MERIDIAN_DEGREES_PER_DAY = 870.27;
 constexpr double MINUTES_PER_DEGREE = 1440 / MERIDIAN_DEGREES_PER_DAY;
 // Closer to the Sun than this, Jupiter is lost in the twilight.
 constexpr double UNOBSERVABLE_ELONGATION = 15;
-// The span in which the day count is the true one (no century rule): 1900-03-01 00:00 UTC to
-// the end of 2100-02-28.
-constexpr double FIRST_TRANSIT_DAY = 59.5, LAST_TRANSIT_DAY = 73108.5;
 
 // The day counts in [from, to) at which the central meridian stands at longitude (degrees, any
 // value; taken modulo a turn), in time order, each once.

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr double DEG = PI / 180;
-constexpr double SECONDS_PER_DAY = 86400;
 // System II: W = 43.3 + 870.270 d from J2000 (TT) at the moment the light left Jupiter.
 constexpr double W_AT_J2000 = 43.3;
 
@@ -38,17 +37,17 @@ double meridianSeen(const Sighting &s) {
     const double theta =
         std::atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) / DEG;
     const double w = W_AT_J2000 + MERIDIAN_DEGREES_PER_DAY * s.emitted;
-    const double meridian = std::fmod(w - theta, 360.0);
-    return meridian < 0 ? meridian + 360 : meridian;
+    return foldDegrees(w - theta);
 }
 
 // The meridian less the longitude, folded into [-180, 180).
 double offset(const PlanetTable &planets, double d, double longitude) {
-    return std::remainder(meridianSeen(sightJupiter(planets, terrestrialDays(d))) - longitude,
-                          360.0);
+    return degreesPast(meridianSeen(sightJupiter(planets, terrestrialDays(d))), longitude);
 }
 
-// Newton's steps from a guess: the meridian turns at W's rate within a part in a thousand.
+// Newton's steps from a guess: the meridian turns at W's rate within a part in a thousand, so
+// two or three steps find the second that bisection (ephemeris/roots.h) would take forty
+// evaluations of the precise sky to find.
 double transitNear(const PlanetTable &planets, double d, const SpotMeasurement &spot) {
     for (int step = 0; step < 8; step++) {
         const double late =
@@ -104,8 +103,7 @@ std::vector<double> findMeridianTransits(const PlanetTable &planets, double from
     const double rotation = 360 / MERIDIAN_DEGREES_PER_DAY;
     // How far the meridian has yet to turn to the longitude: a transit exactly at the start
     // belongs to the window, one exactly at its end to the next.
-    double ahead = std::fmod(-offset(planets, from, carriedLongitude(spot, from)), 360.0);
-    if (ahead < 0) ahead += 360;
+    const double ahead = foldDegrees(-offset(planets, from, carriedLongitude(spot, from)));
     for (double guess = from + ahead / MERIDIAN_DEGREES_PER_DAY; guess < to + rotation;
          guess += rotation) {
         const double d = transitNear(planets, guess, spot);

@@ -7,6 +7,7 @@
 // faster than the moon moves across the sky, so the search steps as far as that allows and
 // refines each change of sign by bisection.
 #include "list/phenomena.h"
+#include "ephemeris/roots.h"
 #include "list/meridian.h"
 #include "list/moons.h"
 #include "list/planets.h"
@@ -92,12 +93,10 @@ Seen seenAt(const PlanetTable &planets, int which, double day) {
 // it is negative at a.
 double rootBetween(const PlanetTable &planets, int which, double a, double b, bool fromEarth,
                    bool aInside) {
-    while (b - a > REFINED) {
-        const double middle = (a + b) / 2;
+    return bisect(a, b, REFINED, [&](double middle) {
         const Seen s = seenAt(planets, which, middle);
-        ((fromEarth ? s.fromEarth : s.fromSun) < 0) == aInside ? a = middle : b = middle;
-    }
-    return (a + b) / 2;
+        return ((fromEarth ? s.fromEarth : s.fromSun) < 0) == aInside;
+    });
 }
 
 void addEvent(std::vector<MoonEvent> &events, double day, int which, bool fromEarth,

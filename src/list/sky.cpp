@@ -14,7 +14,6 @@
 namespace {
 
 constexpr double UNIX_EPOCH_JULIAN_DAY = 2440587.5;
-constexpr double SECONDS_PER_DAY = 86400;
 
 const char *const COMPASS[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                  "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
@@ -46,7 +45,7 @@ Sky skyFrom(ln_equ_posn sun, ln_equ_posn jupiter, double julianDay, const Place 
     observer.lat = place.latitude;
     const ln_hrz_posn s = seen(sun, observer, julianDay), j = seen(jupiter, observer, julianDay);
     // libnova counts azimuth from the south through the west.
-    return {s.alt, j.alt, std::fmod(j.az + 180, 360)};
+    return {s.alt, j.alt, foldDegrees(j.az + 180)};
 }
 
 } // namespace
@@ -66,6 +65,5 @@ Sky skyAt(const PlanetTable &planets, std::time_t utc, const Place &place) {
 }
 
 const char *compassPoint(double azimuth) {
-    const double folded = std::fmod(std::fmod(azimuth, 360) + 360, 360);
-    return COMPASS[static_cast<int>(std::lround(folded / 22.5)) % 16];
+    return COMPASS[static_cast<int>(std::lround(foldDegrees(azimuth) / 22.5)) % 16];
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double SECONDS_PER_DAY = 86400;
-
 // A measurement older (or younger) than this at the list's start is worth a warning.
 constexpr double FRESH_MONTHS = 6;
 // The largest error of a longitude carried 3, 6 and 12 months that the back-test over the
@@ -86,8 +84,7 @@ std::string placeName(const Place &place) {
 // A longitude as given: whole degrees bare, a fraction to the tenth (80, 80.5).
 std::string longitudeName(double degrees) {
     char text[32];
-    double tenths = std::round(degrees * 10) / 10;
-    if (tenths >= 360) tenths -= 360;
+    const double tenths = foldDegrees(std::round(degrees * 10) / 10);
     std::snprintf(text, sizeof text, tenths == std::floor(tenths) ? "%.0f" : "%.1f", tenths);
     return text;
 }
@@ -107,9 +104,7 @@ std::string dateName(std::time_t t, const char *timed = "%Y-%m-%d %H:%M UTC") {
 void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasurement &spot,
                       double firstDay) {
     // Folded after rounding to the tenth shown, so that 359.96 reads 0.0, not 360.0.
-    double carried = std::fmod(std::round(carriedLongitude(spot, firstDay) * 10) / 10, 360.0);
-    if (carried < 0) carried += 360;
-    carried += 0.0; // -0.0 prints its sign
+    const double carried = foldDegrees(std::round(carriedLongitude(spot, firstDay) * 10) / 10);
     std::fprintf(out,
                  "System II longitude %s as measured on %s%s,\n"
                  "drifting %+.2f° a month (%s), carried to %.1f° at the list's start,\n",
@@ -215,10 +210,10 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     const double firstDay = daysSince1900(start);
     // What is wrong is the start when it is before the ephemeris, the days when they run past it.
     const std::string from = line.fromGiven ? dateName(first, "%Y-%m-%dT%H:%M") : "now";
-    if (firstDay < FIRST_TRANSIT_DAY)
+    if (firstDay < FIRST_DAY)
         return (line.fromGiven ? "--from " + from : from) +
                " is before 1900-03-01, where the ephemeris starts";
-    if (firstDay + days > LAST_TRANSIT_DAY)
+    if (firstDay + days > LAST_DAY)
         return std::to_string(days) + " day" + (days == 1 ? "" : "s") + " from " + from +
                " run past 2100-02-28, where the ephemeris ends";
 

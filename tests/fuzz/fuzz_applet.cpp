@@ -143,11 +143,11 @@ void measurement(const std::uint8_t *data, size_t size) {
     check(line.mode == Mode::REFUSED || line.mode == (transits ? Mode::TRANSITS : Mode::APPLET));
     if (line.mode == Mode::REFUSED) return;
     check(line.measuredGiven && line.driftGiven);
-    check(line.measuredDay >= FIRST_TRANSIT_DAY && line.measuredDay <= LAST_TRANSIT_DAY);
+    check(line.measuredDay >= FIRST_DAY && line.measuredDay <= LAST_DAY);
     check(std::isfinite(line.drift) && std::fabs(line.drift) <= DRIFT_LIMIT);
     if (transits) check(listTransits(line, 0, nowhere).empty());
     const SpotMeasurement spot = {80, line.measuredDay, line.drift};
-    for (double d : {FIRST_TRANSIT_DAY, takeDouble(data, size, 0), LAST_TRANSIT_DAY}) {
+    for (double d : {FIRST_DAY, takeDouble(data, size, 0), LAST_DAY}) {
         const int whole = wholeDegrees(carriedLongitude(spot, d));
         if (std::isfinite(d) && std::fabs(d) < 1e9) check(whole >= 0 && whole < 360);
     }
@@ -195,7 +195,7 @@ void spotFile(const std::uint8_t *data, size_t size) {
         return;
     }
     check(line.saved && line.measuredGiven && line.longitude >= 0 && line.longitude < 360);
-    check(line.measuredDay >= FIRST_TRANSIT_DAY && line.measuredDay <= LAST_TRANSIT_DAY);
+    check(line.measuredDay >= FIRST_DAY && line.measuredDay <= LAST_DAY);
     check(std::fabs(line.drift) <= DRIFT_LIMIT);
 }
 
