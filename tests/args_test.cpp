@@ -112,10 +112,11 @@ void expectLines(const std::vector<Line> &cases) {
         }
         if (c.mode != Mode::APPLET) continue;
         EXPECT_EQ(got.scale, c.scale) << line;
-        if (c.spot == nullptr)
-            EXPECT_EQ(got.spot, nullptr) << line;
-        else
-            EXPECT_STREQ(got.spot, c.spot) << line;
+        // The word picked, as the bare applet reads it (SpotArgument's table holds the reading).
+        EXPECT_EQ(got.spot.from == SpotFrom::NOWHERE, c.spot == nullptr) << line;
+        if (c.spot != nullptr) {
+            EXPECT_EQ(got.spot.longitude, parseSpotArgument(c.spot)) << line;
+        }
     }
 }
 
@@ -242,7 +243,7 @@ TEST(CommandLine, TheWindowedFaceAndItsPlace) {
         }
         ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::APPLET)) << line << got.wrong;
         EXPECT_TRUE(got.windowed) << line;
-        EXPECT_STREQ(got.spot, "80") << line;
+        EXPECT_EQ(got.spot.longitude, 80) << line;
         if (c.geometry) {
             EXPECT_STREQ(got.geometry, c.geometry) << line;
         } else {
@@ -252,9 +253,9 @@ TEST(CommandLine, TheWindowedFaceAndItsPlace) {
     EXPECT_FALSE(read({"80"}).windowed);
 }
 
-// The transit list's longitude is read as the face reads it and folded into a turn; the days
-// are the plain word, 2 when there is none; -display is taken and left unused. An option after
-// --transits leaves the longitude to the spot file (a negative longitude is none).
+// The transit list's longitude is read as the face reads it and folded into a turn; the plain
+// words, wherever they stand, are the longitude and then the days, 2 when there is none, so that
+// a number given as a longitude is never taken for the days; -display is taken and left unused.
 TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
     const struct {
         std::vector<const char *> args;
@@ -265,14 +266,16 @@ TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
     } cases[] = {
         {{"--transits", "80"}, 80, 2, false, 0},
         {{"--transits"}, -1, 2, false, 0},
-        {{"--transits", "--moons", "7"}, -1, 7, false, 0},
+        {{"--transits", "--moons", "7"}, 7, 2, false, 0},
         {{"--transits", "-display", ":5"}, -1, 2, false, 0},
-        {{"--transits", "--from", "2000-01-01T12:00", "1"}, -1, 1, true, 946728000},
+        {{"--transits", "--from", "2000-01-01T12:00", "1"}, 1, 2, true, 946728000},
+        {{"--transits", "--from", "2026-01-01", "80"}, 80, 2, true, 1767225600},
+        {{"80", "--transits", "3"}, 80, 3, false, 0},
         {{"--transits", "-10"}, 350, 2, false, 0},
         {{"--transits", "440", "3"}, 80, 3, false, 0},
         {{"--transits", "-280", "366"}, 80, 366, false, 0},
         {{"--transits", "+80", "1"}, 80, 1, false, 0},
-        {{"3", "--transits", "0"}, 0, 3, false, 0},
+        {{"0", "--transits", "3"}, 0, 3, false, 0},
         {{"-display", ":5", "--transits", "80", "1"}, 80, 1, false, 0},
         {{"--from", "2000-01-01T12:00", "--transits", "180"}, 180, 2, true, 946728000},
         {{"--transits", "359", "--from", "2024-02-29"}, 359, 2, true, 1709164800},
@@ -285,12 +288,12 @@ TEST(CommandLine, TheTransitListsLongitudeDaysAndStart) {
         const std::string line = joined(c.args);
         ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::TRANSITS))
             << line << got.wrong;
-        EXPECT_EQ(got.longitudeGiven, c.longitude >= 0) << line;
+        EXPECT_EQ(got.spot.from == SpotFrom::LINE, c.longitude >= 0) << line;
         if (c.longitude >= 0) {
-            EXPECT_EQ(got.longitude, c.longitude) << line;
+            EXPECT_EQ(got.spot.longitude, c.longitude) << line;
         }
         EXPECT_EQ(got.days, c.days) << line;
-        EXPECT_EQ(got.fromGiven, c.fromGiven) << line;
+        EXPECT_EQ(got.fromWord != nullptr, c.fromGiven) << line;
         if (c.fromGiven) {
             EXPECT_EQ(got.from, c.from) << line;
         }

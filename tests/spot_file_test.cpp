@@ -46,7 +46,9 @@ std::string firstLines(const std::string &text, int count) {
 TEST(SpotFile, AReportSavedOnceStandsInForTheLongitude) {
     const Configuration config;
     config.write("# the record's last row\n\nlongitude = 68\n  measured=2025-01-01   # JUPOS\n");
-    const Listing saved = transits({"--transits", "--from", "2026-12-14", "3"}, config.env);
+    // Days for the saved report come after a longitude to fall back on.
+    const Listing saved =
+        transits({"--transits", "--from", "2026-12-14", "--unless-saved", "0", "3"}, config.env);
     const Listing given =
         transits({"--transits", "68", "3", "--from", "2026-12-14", "--measured", "2025-01-01"});
     ASSERT_TRUE(succeeded(saved)) << saved.err;
@@ -65,12 +67,11 @@ TEST(SpotFile, AReportSavedOnceStandsInForTheLongitude) {
         {{"--transits", "--from", "2026-12-14"},
          "System II longitude 68.5 as measured on 2025-01-01 12:00 UTC (spot file),\n"
          "drifting +2.00° a month (as saved), carried to 115.3° at the list's start,"},
-        // The days after another option, the longitude left out.
-        {{"--from", "2026-12-14", "--transits", "--moons", "1"},
-         "System II longitude 68.5 as measured on 2025-01-01 12:00 UTC (spot file),\n"
-         "drifting +2.00° a month (as saved), carried to 115.3° at the list's start,"},
-        // A longitude on the line wins, dated or not.
+        // A longitude on the line wins, dated or not, wherever it stands; a number is never
+        // taken for the days while the longitude is the file's.
         {{"--transits", "80", "--from", "2026-12-14"}, "System II longitude 80"},
+        {{"--transits", "--from", "2026-12-14", "80"}, "System II longitude 80"},
+        {{"80", "--from", "2026-12-14", "--transits", "--moons", "1"}, "System II longitude 80"},
         {{"--transits", "-80", "--from", "2026-12-14"}, "System II longitude 280"},
         {{"--transits", "80", "--from", "2026-12-14", "--measured", "2026-11-15"},
          "System II longitude 80 as measured on 2026-11-15,\n"

@@ -3,7 +3,6 @@
 // command line, the first ephemeris and the main loop.
 #include "applet/applet.h"
 #include "art/sheet.h"
-#include "cmdline/words.h"
 #include "dock/dock.h"
 
 #include <cstdio>
@@ -31,20 +30,16 @@ int runApplet(int argc, char **argv, const CommandLine &line) {
         createDockWindow(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, BACK_COLOR,
                          LABEL_COLOR, WIND_GUST_COLOR, DATA_COLOR, STATION_TIME_COLOR, line.scale);
     }
-    if (line.spot == nullptr && !line.saved) {
+    const Spot &spot = line.spot;
+    if (spot.from == SpotFrom::NOWHERE) {
         std::puts(USAGE);
         return 1;
     }
-    spotMeasured = line.measuredGiven;
-    // Dated, the longitude is taken as observers publish it, tenths too (the face rounds it as it
-    // carries it); bare, in whole degrees as it always was.
-    double measured = line.longitude;
-    if (!line.saved) {
-        spotLongitude = parseSpotArgument(line.spot);
-        measured = spotLongitude;
-        if (spotMeasured && !readDecimal(line.spot, measured)) measured = spotLongitude;
-    }
-    spotMeasurement = {measured, line.measuredDay, line.drift};
+    // Bare, the longitude is whole degrees already; dated, the face rounds it as it carries it,
+    // with each update.
+    spotMeasured = spot.dated;
+    if (!spot.dated) spotLongitude = static_cast<std::int32_t>(spot.longitude);
+    spotMeasurement = {spot.longitude, spot.day, spot.drift};
     std::memcpy(satelliteLetters, "IEGC", sizeof satelliteLetters);
     updateSky();
     runMainLoop();

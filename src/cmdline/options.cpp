@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cmdline/options.h"
 #include "cmdline/words.h"
-#include "ephemeris/timebase.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -67,12 +67,14 @@ constexpr Option OPTIONS[] = {
      "from the right or bottom edge of the screen"},
     {SCALE, nullptr, "--scale", true, IN_APPLET, 1, 4, 1, "--scale N",
      "draw the tile N times larger, N from %1$d to %2$d"},
-    // The number is the days' after the longitude, a word of its own.
-    {TRANSITS, nullptr, "--transits", true, IN_TRANSITS, 1, 366, 2, "--transits [LONGITUDE] [DAYS]",
+    // Its numbers are the days'; the longitude and the days are words of their own.
+    {TRANSITS, nullptr, "--transits", false, IN_TRANSITS, 1, 366, 2,
+     "--transits [LONGITUDE] [DAYS]",
      "list when that System II longitude crosses Jupiter's\n"
      "central meridian over DAYS days (%1$d to %2$d, %3$d by default)\n"
-     "and exit; needs no display. Without LONGITUDE (another\n"
-     "option or nothing after --transits), the spot file's"},
+     "and exit; needs no display. LONGITUDE and DAYS are the\n"
+     "first and second words that are no option nor its value,\n"
+     "wherever they stand; without LONGITUDE, the spot file's"},
     {FROM, nullptr, "--from", true, IN_TRANSITS, 0, 0, 0, "--from DATE",
      "with --transits: start at DATE in UTC, YYYY-MM-DD or\n"
      "YYYY-MM-DDTHH:MM, instead of now"},
@@ -104,7 +106,6 @@ constexpr const char *SPOT_FILE_FORM =
     "  drift = 1.68\n"
     "(the drift may be left out; a \"#\" begins a comment).";
 constexpr const char *PLACE_FORM = "LAT,LON in decimal degrees, north and east positive";
-constexpr const char *DATE_FORMS = "YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC)";
 
 const Option &option(OptionId id) {
     return *std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
@@ -136,6 +137,11 @@ std::string readPlace(const char *text, CommandLine &line) {
     return "";
 }
 
+std::optional<std::string_view> word(const char *value) {
+    if (value == nullptr) return std::nullopt;
+    return value;
+}
+
 struct Given {
     const Option *option; // null: a word that begins with "--" and is no option
     const char *word;
@@ -163,49 +169,22 @@ std::string take(const Given &g, CommandLine &line) {
             return "-geometry needs a position, +X+Y, not " + quotedWord(g.value);
         line.geometry = g.value;
         return "";
-    case TRANSITS: {
-        // Without one, the longitude is the spot file's, if there is one.
-        if (g.value == nullptr) return "";
-        // Observers give tenths and halves of a degree: a decimal, of any size, a turn or more.
-        double degrees;
-        if (!readDecimal(g.value, degrees))
-            return std::string(TRANSITS_LONGITUDE) + ", not " + quotedWord(g.value);
-        line.longitude = foldDegrees(degrees);
-        line.longitudeGiven = true;
-        return "";
-    }
     case FROM:
         if (g.value == nullptr) return std::string("--from needs a date, ") + DATE_FORMS;
-        line.fromGiven = true;
+        line.fromWord = g.value;
         if (!readDate(g.value, line.from))
             return std::string("--from needs a date, ") + DATE_FORMS + ", not " +
                    quotedWord(g.value);
         return "";
-    case MEASURED: {
-        line.measuredGiven = true;
-        const std::string wrong =
-            std::string("--measured needs the date of the measurement, ") + DATE_FORMS;
-        if (g.value == nullptr) return wrong;
-        if (!readDate(g.value, line.measured)) return wrong + ", not " + quotedWord(g.value);
-        if (!measurementDay(line.measured, line.measuredDay))
-            return std::string("--measured takes a date from ") + FIRST_DATE + " to " + LAST_DATE +
-                   ", not " + quotedWord(g.value);
-        return "";
-    }
-    case DRIFT: {
-        line.driftGiven = true;
-        const std::string wrong = "--drift takes degrees a month, a decimal from " +
-                                  std::to_string(o.low) + " to " + std::to_string(o.high);
-        if (g.value == nullptr) return wrong;
-        if (!readDecimal(g.value, line.drift) || line.drift < o.low || line.drift > o.high)
-            return wrong + ", not " + quotedWord(g.value);
-        return "";
-    }
+    case MEASURED:
+        return readMeasured(word(g.value), Written::LINE, line.spot);
+    case DRIFT:
+        return readDrift(word(g.value), Written::LINE, line.spot);
     case MOONS:
         line.moons = true;
         return "";
     case UNLESS_SAVED:
-        line.unlessSaved = true;
+        line.spot.from = SpotFrom::FALLBACK;
         return "";
     case AT:
         line.atGiven = true;
@@ -216,22 +195,28 @@ std::string take(const Given &g, CommandLine &line) {
     }
 }
 
-// The words that are neither options nor their values: the spot, or the transit list's days.
+// The words that are neither options nor their values, wherever they stand: the longitude, then
+// the transit list's days. The applet ignores any after the first.
 std::string takePlainWords(const std::vector<const char *> &plain, CommandLine &line) {
-    if (line.mode == Mode::APPLET) {
-        // Later ones are ignored.
-        if (!plain.empty()) line.spot = plain[0];
-        return "";
+    if (!plain.empty()) {
+        // Given with --unless-saved, it stays a fallback.
+        if (line.spot.from == SpotFrom::NOWHERE) line.spot.from = SpotFrom::LINE;
+        if (line.mode == Mode::APPLET) {
+            readAppletLongitude(plain[0], line.spot);
+            return "";
+        }
+        if (std::string wrong = readLongitude(plain[0], Written::LINE, line.spot); !wrong.empty())
+            return wrong;
     }
     const Option &transits = option(TRANSITS);
     line.days = transits.byDefault;
-    if (plain.empty()) return "";
-    if (!readNumber(plain[0], transits.low, transits.high, line.days))
+    if (plain.size() < 2) return "";
+    if (!readNumber(plain[1], transits.low, transits.high, line.days))
         return "the number of days must be a whole number from " + std::to_string(transits.low) +
-               " to " + std::to_string(transits.high) + ", not " + quotedWord(plain[0]);
-    if (plain.size() > 1)
+               " to " + std::to_string(transits.high) + ", not " + quotedWord(plain[1]);
+    if (plain.size() > 2)
         return "--transits takes a longitude, a number of days, --from, --at and --moons, not " +
-               quotedWord(plain[1]);
+               quotedWord(plain[2]);
     return "";
 }
 
@@ -266,11 +251,6 @@ CommandLine readCommandLine(char *const *argv) {
         const char *value = nullptr;
         if (o && o->takesValue) {
             value = argv[i + 1];
-            // --transits' longitude may be left out: an option after it is none (a negative
-            // longitude is no option).
-            if (value && o->id == TRANSITS &&
-                (findOption(value) || std::strncmp(value, "--", 2) == 0))
-                value = nullptr;
             // The display's own scan reads "-display -display B" as B: so does this one.
             if (value && !(o->id == DISPLAY && std::strcmp(value, "-display") == 0)) i++;
         }
@@ -303,12 +283,12 @@ CommandLine readCommandLine(char *const *argv) {
     }
     if (line.geometry && !line.windowed)
         return refused("-geometry goes only with -w: a dock places the tile itself (see --help)");
-    if (line.driftGiven && !line.measuredGiven)
+    if (line.spot.driftGiven && !line.spot.dated)
         return refused("--drift goes only with --measured: a drift from when? (see --help)");
+    if (line.spot.from == SpotFrom::FALLBACK && plain.empty())
+        return refused("--unless-saved needs a longitude to fall back on (see --help)");
     std::string wrong = takePlainWords(plain, line);
     if (!wrong.empty()) return refused(wrong);
-    if (line.unlessSaved && (transits ? !line.longitudeGiven : line.spot == nullptr))
-        return refused("--unless-saved needs a longitude to fall back on (see --help)");
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include "ephemeris/timebase.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@ constexpr std::size_t LARGEST_FILE = 4096;
 
 enum Key { LONGITUDE, MEASURED, DRIFT, KEYS };
 const char *const KEY_NAMES[KEYS] = {"longitude", "measured", "drift"};
+using Reader = std::string (*)(std::optional<std::string_view>, Written, Spot &);
+const Reader KEY_READERS[KEYS] = {readLongitude, readMeasured, readDrift};
+// Some editors begin a UTF-8 file with it.
+constexpr std::string_view BYTE_ORDER_MARK = "\xef\xbb\xbf";
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -33,8 +38,13 @@ std::string readWhole(const std::string &path, std::string &text, bool &absent) 
     // Not blocking, so that a FIFO put there cannot hold the start-up.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        absent = errno == ENOENT;
-        return absent ? "" : "cannot read " + path + ": " + std::strerror(errno);
+        const int error = errno;
+        struct stat link;
+        // A link that leads nowhere is a file meant to be there, not an absent one.
+        absent = error == ENOENT && lstat(path.c_str(), &link) != 0;
+        if (absent) return "";
+        if (error == ENOENT) return "cannot read " + path + ": a link to nothing";
+        return "cannot read " + path + ": " + std::strerror(error);
     }
     struct stat st;
     std::string wrong;
@@ -61,47 +71,43 @@ std::string readWhole(const std::string &path, std::string &text, bool &absent) 
     return "";
 }
 
-// One "name = value" line into line; what is wrong with it, or nothing.
-std::string takeLine(std::string_view text, bool (&seen)[KEYS], CommandLine &line) {
+// One "name = value" line into spot; what is wrong with it, or nothing.
+std::string takeLine(std::string_view text, bool (&seen)[KEYS], Spot &spot) {
     const std::size_t equals = text.find('=');
     if (equals == text.npos)
         return "a line is \"NAME = VALUE\" or a comment after \"#\", not " + quotedWord(text);
     const std::string_view name = trimmed(text.substr(0, equals));
-    const std::string value(trimmed(text.substr(equals + 1)));
+    const std::string_view value = trimmed(text.substr(equals + 1));
     int key = 0;
     while (key < KEYS && name != KEY_NAMES[key]) key++;
     if (key == KEYS) return quotedWord(name) + " is not longitude, measured or drift";
     if (seen[key]) return std::string(KEY_NAMES[key]) + " is given twice";
     seen[key] = true;
-    switch (key) {
-    case LONGITUDE: {
-        double degrees;
-        if (!readDecimal(value, degrees))
-            return "longitude takes degrees, as 80 or 80.5, not " + quotedWord(value);
-        line.longitude = foldDegrees(degrees);
-        return "";
-    }
-    case MEASURED:
-        if (!readDate(value.c_str(), line.measured) ||
-            !measurementDay(line.measured, line.measuredDay))
-            return "measured takes the date of the measurement, YYYY-MM-DD or "
-                   "YYYY-MM-DDTHH:MM (UTC) from 1900-03-01 to 2100-02-28, not " +
-                   quotedWord(value);
-        return "";
-    default:
-        if (!readDecimal(value, line.drift) || std::fabs(line.drift) > DRIFT_LIMIT)
-            return "drift takes degrees a month, a decimal from -" + std::to_string(DRIFT_LIMIT) +
-                   " to " + std::to_string(DRIFT_LIMIT) + ", not " + quotedWord(value);
-        return "";
-    }
+    return KEY_READERS[key](value, Written::SPOT_FILE, spot);
+}
+
+// A home folder named by the environment, or else by the password file; empty when neither
+// names an absolute one.
+std::string homeFolder() {
+    const char *home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    const passwd *entry = getpwuid(getuid());
+    if (entry && entry->pw_dir && entry->pw_dir[0] == '/') return entry->pw_dir;
+    return "";
+}
+
+// folder/name without a doubled slash, whatever slashes folder ends in.
+std::string inFolder(std::string folder, const char *name) {
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder + "/" + name;
 }
 
 } // namespace
 
-std::string readSpotReport(const std::string &path, std::string_view text, CommandLine &line) {
+std::string readSpotReport(const std::string &path, std::string_view text, Spot &spot) {
     bool seen[KEYS] = {};
-    CommandLine report = line;
-    report.drift = DEFAULT_DRIFT;
+    Spot report;
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     int number = 0;
     while (!text.empty()) {
         number++;
@@ -116,32 +122,31 @@ std::string readSpotReport(const std::string &path, std::string_view text, Comma
     if (!seen[LONGITUDE] || !seen[MEASURED])
         return path + " gives no " + (seen[LONGITUDE] ? "measured date" : "longitude") +
                ": a report is a longitude with the date it was measured";
-    report.saved = report.measuredGiven = report.longitudeGiven = true;
-    report.driftGiven = seen[DRIFT];
-    line = report;
+    report.from = SpotFrom::SPOT_FILE;
+    spot = report;
     return "";
 }
 
 std::string spotFilePath() {
     const char *config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/vandrel/spot";
-    const char *home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.config/vandrel/spot";
-    return "";
+    if (config && config[0] == '/') return inFolder(config, "vandrel/spot");
+    const std::string home = homeFolder();
+    return home.empty() ? "" : inFolder(home, ".config/vandrel/spot");
 }
 
 std::string takeSpotFile(CommandLine &line) {
     const bool list = line.mode == Mode::TRANSITS;
     if (line.mode != Mode::APPLET && !list) return "";
-    const bool given = list ? line.longitudeGiven : line.spot != nullptr;
+    Spot &spot = line.spot;
+    const bool given = spot.from != SpotFrom::NOWHERE;
     // A date or a drift without a longitude is no report: the line is left to say it.
-    const bool wanted = given ? line.unlessSaved : !line.measuredGiven && !line.driftGiven;
+    const bool wanted = given ? spot.from == SpotFrom::FALLBACK : !spot.dated && !spot.driftGiven;
     const std::string path = wanted ? spotFilePath() : "";
     std::string text;
     bool absent = true;
     if (!path.empty())
         if (std::string wrong = readWhole(path, text, absent); !wrong.empty()) return wrong;
-    if (!absent) return readSpotReport(path, text, line);
+    if (!absent) return readSpotReport(path, text, spot);
     if (list && !given)
         return std::string(TRANSITS_LONGITUDE) +
                (wanted

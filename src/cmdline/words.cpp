@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cmdline/words.h"
-#include "ephemeris/timebase.h"
 
 #include <charconv>
 #include <cmath>
@@ -70,9 +69,8 @@ bool isPosition(const char *text) {
     return *p == '\0';
 }
 
-bool readDate(const char *text, std::time_t &utc) {
+bool readDate(std::string_view s, std::time_t &utc) {
     using namespace std::chrono;
-    const std::string_view s(text);
     if ((s.size() != 10 && s.size() != 16) || s[4] != '-' || s[7] != '-') return false;
     if (s.size() == 16 && (s[10] != 'T' || s[13] != ':')) return false;
     int y = 0, m = 0, d = 0, hh = 0, mm = 0;
@@ -84,10 +82,6 @@ bool readDate(const char *text, std::time_t &utc) {
     const sys_seconds start = sys_days{date} + hours{hh} + minutes{mm};
     utc = start.time_since_epoch().count();
     return true;
-}
-
-bool measurementDay(std::time_t utc, double &day) {
-    return dayCountAt(utc, day) && day >= FIRST_DAY && day <= LAST_DAY;
 }
 
 std::string quotedWord(std::string_view text) {

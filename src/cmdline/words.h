@@ -23,11 +23,8 @@ bool isPosition(const char *text);
 
 // "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM", a real date and time of the Gregorian calendar in UTC, as
 // seconds since 1970.
-bool readDate(const char *text, std::time_t &utc);
-
-// The day count of a measurement made at utc; false outside the span the spot's transits are
-// computed for, 1900-03-01 to 2100-02-28.
-bool measurementDay(std::time_t utc, double &day);
+bool readDate(std::string_view text, std::time_t &utc);
+constexpr const char *DATE_FORMS = "YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC)";
 
 // The word in quotes, its control characters escaped so that a message stays one line.
 std::string quotedWord(std::string_view text);

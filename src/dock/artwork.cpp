@@ -62,8 +62,8 @@ void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBO
                                 &dock.masterSheet, &dock.sheetMask, &a);
     a.colorsymbols = nullptr; // the array dies with this frame
     if (status != XpmSuccess) {
-        std::fputs("Not enough free colorcells.\n", stderr);
-        std::exit(1);
+        // Said as X programs of old said it, without the program's name.
+        stop("Not enough free colorcells.");
     }
 }
 

@@ -31,8 +31,7 @@ void connectDisplay(int, char **argv) {
     const char *name = scanDisplayName(argv);
     dock.display = XOpenDisplay(name);
     if (dock.display == nullptr) {
-        std::fprintf(stderr, "%s: can't open display %s\n", argv[0], XDisplayName(name));
-        std::exit(1);
+        fatal(std::string("can't open display ") + XDisplayName(name));
     }
     XSetIOErrorHandler(connectionLost);
     dock.screen = DefaultScreen(dock.display);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The withdrawn main window and its icon window, their hints and the GC every copy uses.
 #include "dock/dock.h"
+#include "error/fatal.h"
 
 #include <X11/extensions/shape.h>
 
@@ -18,8 +19,7 @@ void nameMainWindow(char **argv) {
     XSetClassHint(dock.display, dock.mainWindow, &classHint);
     XTextProperty name;
     if (XStringListToTextProperty(&argv[0], 1, &name) == 0) {
-        std::fprintf(stderr, "%s: can't allocate window name\n", argv[0]);
-        std::exit(1);
+        fatal("can't allocate window name");
     }
     XSetWMName(dock.display, dock.mainWindow, &name);
     XFree(name.value); // the server has its copy; nothing else refers to this one

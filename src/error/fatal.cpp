@@ -9,7 +9,11 @@
 const char *programName = "vandrel";
 
 void fatal(const std::string &what) {
-    warn(what);
+    stop(std::string(programName) + ": " + what);
+}
+
+void stop(const std::string &line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::exit(1);
 }
 

@@ -9,6 +9,8 @@
 extern const char *programName;
 
 [[noreturn]] void fatal(const std::string &what);
+// The same end for a line that stands without the program's name.
+[[noreturn]] void stop(const std::string &line);
 // The same line for what is worth saying but stops nothing.
 void warn(const std::string &what);
 

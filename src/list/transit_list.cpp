@@ -45,6 +45,8 @@ const EventName EVENT_NAMES[] = {
     {{"occultation begins", "occultation ends"}, {"Oc.D", "Oc.R"}},
 };
 const char *const MOON_NAMES[] = {"Io", "Europa", "Ganymede", "Callisto"};
+// The searches look a minute past either end of the window, for the events shown at its ends.
+constexpr double MARGIN_DAYS = 1.0 / 1440;
 constexpr const char *SPOT_LINE = "Red Spot on the meridian";
 constexpr const char *SPOT_CODE = "GRS";
 constexpr int WHAT_WIDTH = 27; // the longest, "Ganymede occultation begins"
@@ -99,19 +101,20 @@ std::string dateName(std::time_t t, const char *timed = "%Y-%m-%d %H:%M UTC") {
     return text;
 }
 
-// The spot as measured and carried to the list's start; then, for a measurement far from the
-// start, what its age costs.
-void printMeasurement(std::FILE *out, const CommandLine &line, const SpotMeasurement &spot,
-                      double firstDay) {
+// The spot as measured and carried to the list's start.
+void printMeasurement(std::FILE *out, const Spot &spot, double firstDay) {
+    const SpotMeasurement measurement = {spot.longitude, spot.day, spot.drift};
+    const bool saved = spot.from == SpotFrom::SPOT_FILE;
     // Folded after rounding to the tenth shown, so that 359.96 reads 0.0, not 360.0.
-    const double carried = foldDegrees(std::round(carriedLongitude(spot, firstDay) * 10) / 10);
+    const double carried =
+        foldDegrees(std::round(carriedLongitude(measurement, firstDay) * 10) / 10);
     std::fprintf(out,
                  "System II longitude %s as measured on %s%s,\n"
                  "drifting %+.2f° a month (%s), carried to %.1f° at the list's start,\n",
-                 longitudeName(line.longitude).c_str(), dateName(line.measured).c_str(),
-                 line.saved ? " (spot file)" : "", spot.drift + 0.0,
-                 !line.driftGiven ? "by default"
-                 : line.saved     ? "as saved"
+                 longitudeName(spot.longitude).c_str(), dateName(spot.measured).c_str(),
+                 saved ? " (spot file)" : "", spot.drift + 0.0,
+                 !spot.driftGiven ? "by default"
+                 : saved          ? "as saved"
                                   : "as given",
                  carried);
 }
@@ -131,14 +134,14 @@ double ageError(double months, bool driftGiven) {
 
 // For a measurement more than six months from the list's start, what its age may cost, and what
 // mends it: a newer one, or for one made after the start, one nearer it.
-void printAge(std::FILE *out, const CommandLine &line, double firstDay) {
-    const double months = std::fabs(firstDay - line.measuredDay) / DAYS_PER_MONTH;
+void printAge(std::FILE *out, const Spot &spot, double firstDay) {
+    const double months = std::fabs(firstDay - spot.day) / DAYS_PER_MONTH;
     if (months <= FRESH_MONTHS) return;
-    const bool before = line.measuredDay < firstDay;
+    const bool before = spot.day < firstDay;
     // Near the threshold a tenth of a month shows why it is warned of.
     char age[32];
     std::snprintf(age, sizeof age, months < 10 ? "%.1f" : "%.0f", months);
-    const double error = ageError(months, line.driftGiven);
+    const double error = ageError(months, spot.driftGiven);
     if (error >= ROTATION_MINUTES)
         std::fprintf(out,
                      "Measured %s months %s the list's start: the spot may have drifted a whole\n"
@@ -194,65 +197,78 @@ void printNearTheSun(std::FILE *out, double firstDay, int days, std::time_t firs
     }
 }
 
-} // namespace
+// The list's window: its first minute, its day count and its length.
+struct Window {
+    std::time_t first, end; // seconds since 1970 UTC, end excluded
+    double firstDay;        // the day count of first
+    int days;
+};
 
-std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *out) {
-    tzset();
-    if (const char *tz = std::getenv("TZ"); !zoneKnown(tz))
-        warn("TZ=" + quotedWord(tz) + " names no time zone here: the times are in UTC alone");
+// The window that line asks for, the clock reading now unless --from gives its start; what is
+// wrong with it, or nothing.
+std::string windowOf(const CommandLine &line, std::time_t now, Window &window) {
     // Without --from the window starts at the minute the clock is in, as its header says.
-    const std::time_t first = line.fromGiven ? line.from : now - ((now % 60) + 60) % 60;
-    std::tm start;
-    if (gmtime_r(&first, &start) == nullptr) return "the clock cannot be read as a date";
-    const int days = line.days;
+    window.first = line.fromWord ? line.from : now - ((now % 60) + 60) % 60;
+    window.days = line.days;
+    window.end = window.first + static_cast<std::time_t>(line.days * SECONDS_PER_DAY);
     // The day count and the clock in step from the window's start; both run evenly within the
     // span where the day count is true.
-    const double firstDay = daysSince1900(start);
-    // What is wrong is the start when it is before the ephemeris, the days when they run past it.
-    const std::string from = line.fromGiven ? dateName(first, "%Y-%m-%dT%H:%M") : "now";
-    if (firstDay < FIRST_DAY)
-        return (line.fromGiven ? "--from " + from : from) +
-               " is before 1900-03-01, where the ephemeris starts";
-    if (firstDay + days > LAST_DAY)
-        return std::to_string(days) + " day" + (days == 1 ? "" : "s") + " from " + from +
-               " run past 2100-02-28, where the ephemeris ends";
+    if (!dayCountAt(window.first, window.firstDay)) return "the clock cannot be read as a date";
+    // The start is what is wrong when it is outside the ephemeris; else the days, running past it.
+    const std::string from = line.fromWord ? std::string("--from ") + line.fromWord : "now";
+    if (window.firstDay < FIRST_DAY)
+        return from + " is before " + FIRST_DATE + ", where the ephemeris starts";
+    if (window.firstDay > LAST_DAY)
+        return from + " is past " + LAST_DATE + ", where the ephemeris ends";
+    if (window.firstDay + line.days > LAST_DAY)
+        return std::to_string(line.days) + " day" + (line.days == 1 ? "" : "s") + " from " +
+               (line.fromWord ? line.fromWord : "now") + " run past " + LAST_DATE +
+               ", where the ephemeris ends";
+    return "";
+}
 
-    // A transit belongs to the window when the minute it is shown at does, so that windows
-    // that meet list each transit once.
-    const double margin = 1.0 / 1440;
-    const std::time_t end = first + static_cast<std::time_t>(days * SECONDS_PER_DAY);
+// The spot's transits and, with --moons, the moons' events of the window, in time order: each
+// at its minute, when that minute belongs to the window, so that windows that meet list each
+// event once.
+std::vector<Entry> entriesOf(const CommandLine &line, const Window &window,
+                             const PlanetTable &planets) {
+    const double from = window.firstDay - MARGIN_DAYS,
+                 to = window.firstDay + window.days + MARGIN_DAYS;
     // Undated, the longitude stands still.
-    const SpotMeasurement spot = {line.longitude, line.measuredGiven ? line.measuredDay : firstDay,
-                                  line.measuredGiven ? line.drift : 0};
+    const Spot &spot = line.spot;
+    const SpotMeasurement measurement = {spot.longitude, spot.dated ? spot.day : window.firstDay,
+                                         spot.dated ? spot.drift : 0};
     std::vector<Entry> entries;
     const auto add = [&](double d, std::string what, const char *code) {
-        double seconds = static_cast<double>(first) + (d - firstDay) * SECONDS_PER_DAY;
+        double seconds =
+            static_cast<double>(window.first) + (d - window.firstDay) * SECONDS_PER_DAY;
         std::time_t minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
-        if (minute >= first && minute < end) entries.push_back({minute, std::move(what), code});
+        if (minute >= window.first && minute < window.end)
+            entries.push_back({minute, std::move(what), code});
     };
-    // Read by every search of the window and every look at the sky.
-    const PlanetTable planets = planetsForDays(firstDay - margin, firstDay + days + margin);
-    for (double d :
-         findMeridianTransits(planets, firstDay - margin, firstDay + days + margin, spot))
+    for (double d : findMeridianTransits(planets, from, to, measurement))
         add(d, line.moons ? SPOT_LINE : "", SPOT_CODE);
-    if (line.moons) {
-        for (const MoonEvent &e :
-             findMoonEvents(planets, firstDay - margin, firstDay + days + margin)) {
-            const EventName &name = EVENT_NAMES[static_cast<int>(e.what)];
-            add(e.day, std::string(MOON_NAMES[e.moon]) + " " + name.words[e.begins ? 0 : 1],
-                name.code[e.begins ? 0 : 1]);
-        }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const Entry &a, const Entry &b) { return a.minute < b.minute; });
+    if (!line.moons) return entries;
+    for (const MoonEvent &e : findMoonEvents(planets, from, to)) {
+        const EventName &name = EVENT_NAMES[static_cast<int>(e.what)];
+        add(e.day, std::string(MOON_NAMES[e.moon]) + " " + name.words[e.begins ? 0 : 1],
+            name.code[e.begins ? 0 : 1]);
     }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.minute < b.minute; });
+    return entries;
+}
 
-    // The header, each line within 80 columns.
-    if (line.measuredGiven)
-        printMeasurement(out, line, spot, firstDay);
+// What the list is of, and how far Jupiter stands from the Sun over it; each line within 80
+// columns.
+void printHeader(std::FILE *out, const CommandLine &line, const Window &window) {
+    if (line.spot.dated)
+        printMeasurement(out, line.spot, window.firstDay);
     else
-        std::fprintf(out, "System II longitude %s\n", longitudeName(line.longitude).c_str());
-    std::fprintf(out, "on Jupiter's central meridian, %d day%s from ", days, days == 1 ? "" : "s");
-    printMinute(out, first, false);
+        std::fprintf(out, "System II longitude %s\n", longitudeName(line.spot.longitude).c_str());
+    std::fprintf(out, "on Jupiter's central meridian, %d day%s from ", window.days,
+                 window.days == 1 ? "" : "s");
+    printMinute(out, window.first, false);
     if (line.moons)
         std::fprintf(
             out, ",\nwith the four Galilean moons' transits, shadows, eclipses and occultations");
@@ -262,7 +278,7 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
                      "or more above it",
                      placeName(line.at).c_str(), -SUN_BELOW, JUPITER_ABOVE);
     std::fprintf(out, ":\n");
-    const double elongation = solarElongation(firstDay);
+    const double elongation = solarElongation(window.firstDay);
     if (elongation < UNOBSERVABLE_ELONGATION && std::lround(elongation) >= UNOBSERVABLE_ELONGATION)
         // Rounded to the limit, the figure would deny the warning that follows it.
         std::fprintf(out, "Jupiter stands %.1f° from the Sun",
@@ -271,13 +287,18 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
         std::fprintf(out, "Jupiter stands %ld° from the Sun", std::lround(elongation));
     if (elongation < UNOBSERVABLE_ELONGATION) std::fprintf(out, ": too close to it to be observed");
     std::fprintf(out, ".\n");
-    printNearTheSun(out, firstDay, days, first);
-    if (line.measuredGiven) printAge(out, line, firstDay);
+    printNearTheSun(out, window.firstDay, window.days, window.first);
+    if (line.spot.dated) printAge(out, line.spot, window.firstDay);
+}
+
+// A line for each entry the place can see (every one without --at), then with --at how many
+// it cannot.
+void printRows(std::FILE *out, const CommandLine &line, const std::vector<Entry> &entries,
+               const PlanetTable &planets) {
     // The local time on every line or on none: where the zone ever differs from UTC.
     bool local = daylight != 0 || timezone != 0;
     for (const Entry &entry : entries) local = local || localDiffers(entry.minute);
-
-    int daylight = 0, low = 0;
+    int inDaylight = 0, low = 0;
     for (const Entry &entry : entries) {
         const std::time_t minute = entry.minute;
         Sky sky = {};
@@ -285,7 +306,7 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
             // Judged at the minute shown, so that what is printed can be checked.
             sky = skyAt(planets, minute, line.at);
             if (sky.sunAltitude > SUN_BELOW) {
-                daylight++;
+                inDaylight++;
                 continue;
             }
             if (sky.jupiterAltitude < JUPITER_ABOVE) {
@@ -307,8 +328,12 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
         std::fputc('\n', out);
     }
     if (line.atGiven)
-        printLeftOut(out, line.at, static_cast<int>(entries.size()), daylight, low,
+        printLeftOut(out, line.at, static_cast<int>(entries.size()), inDaylight, low,
                      line.moons ? "event" : "transit");
+}
+
+// What an observer needs to judge the times.
+void printFooter(std::FILE *out, const CommandLine &line) {
     std::fprintf(out,
                  "A degree of error in the spot's longitude moves these times by %.2f minutes.\n"
                  "The spot is well placed for about 50 minutes either side of each.\n",
@@ -317,5 +342,22 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
         std::fprintf(out, "A moon's transit or occultation begins or ends as the limb crosses its "
                           "centre,\nits shadow's as the limb crosses the shadow's centre; an "
                           "eclipse at half light.\n");
+}
+
+} // namespace
+
+std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *out) {
+    tzset();
+    if (const char *tz = std::getenv("TZ"); !zoneKnown(tz))
+        warn("TZ=" + quotedWord(tz) + " names no time zone here: the times are in UTC alone");
+    Window window;
+    if (std::string wrong = windowOf(line, now, window); !wrong.empty()) return wrong;
+    // Read by every search of the window and every look at the sky.
+    const PlanetTable planets =
+        planetsForDays(window.firstDay - MARGIN_DAYS, window.firstDay + window.days + MARGIN_DAYS);
+    const std::vector<Entry> entries = entriesOf(line, window, planets);
+    printHeader(out, line, window);
+    printRows(out, line, entries, planets);
+    printFooter(out, line);
     return "";
 }

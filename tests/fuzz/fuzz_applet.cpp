@@ -142,11 +142,11 @@ void measurement(const std::uint8_t *data, size_t size) {
     if (asksForText(date) || asksForText(drift)) return;
     check(line.mode == Mode::REFUSED || line.mode == (transits ? Mode::TRANSITS : Mode::APPLET));
     if (line.mode == Mode::REFUSED) return;
-    check(line.measuredGiven && line.driftGiven);
-    check(line.measuredDay >= FIRST_DAY && line.measuredDay <= LAST_DAY);
-    check(std::isfinite(line.drift) && std::fabs(line.drift) <= DRIFT_LIMIT);
+    check(line.spot.dated && line.spot.driftGiven);
+    check(line.spot.day >= FIRST_DAY && line.spot.day <= LAST_DAY);
+    check(std::isfinite(line.spot.drift) && std::fabs(line.spot.drift) <= DRIFT_LIMIT);
     if (transits) check(listTransits(line, 0, nowhere).empty());
-    const SpotMeasurement spot = {80, line.measuredDay, line.drift};
+    const SpotMeasurement spot = {80, line.spot.day, line.spot.drift};
     for (double d : {FIRST_DAY, takeDouble(data, size, 0), LAST_DAY}) {
         const int whole = wholeDegrees(carriedLongitude(spot, d));
         if (std::isfinite(d) && std::fabs(d) < 1e9) check(whole >= 0 && whole < 360);
@@ -169,11 +169,12 @@ void commandLine(const std::uint8_t *data, size_t size) {
     switch (line.mode) {
     case Mode::APPLET:
         check(line.scale >= 1 && line.scale <= 4);
-        check(!line.driftGiven || line.measuredGiven);
+        check(!line.spot.driftGiven || line.spot.dated);
         check(!line.moons);
         break;
     case Mode::TRANSITS:
-        check(line.days >= 1 && line.days <= 366 && line.longitude >= 0 && line.longitude < 360);
+        check(line.days >= 1 && line.days <= 366);
+        check(line.spot.longitude >= 0 && line.spot.longitude < 360);
         break;
     case Mode::REFUSED:
         check(!line.wrong.empty() && line.wrong.find('\n') == std::string::npos);
@@ -187,16 +188,17 @@ void commandLine(const std::uint8_t *data, size_t size) {
 // names the file.
 void spotFile(const std::uint8_t *data, size_t size) {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    CommandLine line;
-    const std::string wrong = readSpotReport("spot", text, line);
+    Spot spot;
+    const std::string wrong = readSpotReport("spot", text, spot);
     if (!wrong.empty()) {
         check(wrong.rfind("spot", 0) == 0 && wrong.find('\n') == std::string::npos);
-        check(!line.saved);
+        check(spot.from == SpotFrom::NOWHERE);
         return;
     }
-    check(line.saved && line.measuredGiven && line.longitude >= 0 && line.longitude < 360);
-    check(line.measuredDay >= FIRST_DAY && line.measuredDay <= LAST_DAY);
-    check(std::fabs(line.drift) <= DRIFT_LIMIT);
+    check(spot.from == SpotFrom::SPOT_FILE && spot.dated);
+    check(spot.longitude >= 0 && spot.longitude < 360);
+    check(spot.day >= FIRST_DAY && spot.day <= LAST_DAY);
+    check(std::fabs(spot.drift) <= DRIFT_LIMIT);
 }
 
 void angle(const std::uint8_t *data, size_t size) {
