@@ -25,6 +25,7 @@ int main(int argc, char **argv) {
         argv = namedOnly;
     }
     programName = argv[0];
+    openStandardStreams();
     CommandLine line = readCommandLine(argv);
     // Read before anything starts, so that a wrong file stops it with its one line.
     if (std::string wrong = takeSpotFile(line); !wrong.empty()) fatal(wrong);

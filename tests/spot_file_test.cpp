@@ -4,17 +4,23 @@
 // be taken stopping either before anything starts, with one line that names it.
 #include <gtest/gtest.h>
 
+#include "cmdline/saved.h"
 #include "frozen_applet.h"
 #include "listing.h"
 #include "processes.h"
 #include "virtual_display.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,12 +117,12 @@ Listing withoutDisplay(const Configuration &config, std::vector<std::string> arg
     return transits(args, env);
 }
 
-// A spot file that cannot be taken stops the list and the applet alike before anything starts:
-// one line on standard error naming the file and, for a wrong line, its number; status 1.
-TEST(SpotFile, AFileThatCannotBeTakenIsOneLineNamingIt) {
-    const Configuration config;
+// Each wrong report, read by the reader itself: one line naming the file and, for a wrong line,
+// its number, its bytes escaped where they cannot be printed; nothing taken from it.
+TEST(SpotFile, AWrongReportIsOneLineNamingTheFileAndLine) {
     const std::string reading = "measured takes the date of the measurement, YYYY-MM-DD or "
                                 "YYYY-MM-DDTHH:MM (UTC) from 1900-03-01 to 2100-02-28, not ";
+    using namespace std::string_literals;
     const struct {
         std::string text;
         std::string said; // after the file's name
@@ -140,36 +146,131 @@ TEST(SpotFile, AFileThatCannotBeTakenIsOneLineNamingIt) {
          ":3: drift takes degrees a month, a decimal from -10 to 10, not \"10.5\""},
         {"longitude = 68\nmeasured = 2025-01-01\ndrift = nan\n",
          ":3: drift takes degrees a month, a decimal from -10 to 10, not \"nan\""},
-        {std::string(5000, '#'), " is larger than 4096 bytes: not a report"},
+        // A NUL ends no value early, whichever it is in.
+        {"longitude = 68\nmeasured = 2025-01-01\0junk\n"s,
+         ":2: " + reading + "\"2025-01-01\\x00junk\""},
+        {"longitude = 68\0\nmeasured = 2025-01-01\n"s,
+         ":1: longitude takes degrees, as 80 or 80.5, not \"68\\x00\""},
+        {"longitude = 68\nmeasured = 2025-01-01\ndrift = 1\0.5\n"s,
+         ":3: drift takes degrees a month, a decimal from -10 to 10, not \"1\\x00.5\""},
+        // C1 controls, as UTF-8 or as lone bytes, and bytes that are no UTF-8 reach no terminal.
+        {"longitude = 6\xc2\x9b"
+         "8\n",
+         ":1: longitude takes degrees, as 80 or 80.5, not \"6\\xc2\\x9b8\""},
+        {"spot\x9b = 68\n", ":1: \"spot\\x9b\" is not longitude, measured or drift"},
+        {"longitude = \xff\xc0\xaf\xed\xa0\x80\xe2\x82\n",
+         ":1: longitude takes degrees, as 80 or 80.5, not "
+         "\"\\xff\\xc0\\xaf\\xed\\xa0\\x80\\xe2\\x82\""},
     };
     for (const auto &c : cases) {
-        config.write(c.text);
-        // The list without a longitude, the bare applet and the menu entry's line.
-        for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-                 {"--transits"}, {}, {"--unless-saved", "--measured", "2025-01-01", "68"}}) {
-            const Listing run = withoutDisplay(config, args);
-            ASSERT_NE(run.status, -1) << c.said;
-            EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << c.said;
-            EXPECT_EQ(run.err, builtVandrel() + ": " + config.file + c.said + "\n");
-            EXPECT_EQ(run.out, "") << c.said;
-        }
+        Spot spot;
+        EXPECT_EQ(readSpotReport("/x/spot", c.text, spot), "/x/spot" + c.said);
+        EXPECT_EQ(static_cast<int>(spot.from), static_cast<int>(SpotFrom::NOWHERE)) << c.said;
     }
 
-    // What is there cannot be read as a file: a folder, a FIFO (not waited on), a file where the
-    // folder should be.
+    // A byte-order mark, which some editors begin a file with, is no part of its first line.
+    Spot spot;
+    EXPECT_EQ(
+        readSpotReport("/x/spot", "\xef\xbb\xbflongitude = 68\nmeasured = 2025-01-01\n", spot), "");
+    EXPECT_EQ(static_cast<int>(spot.from), static_cast<int>(SpotFrom::SPOT_FILE));
+    EXPECT_EQ(spot.longitude, 68);
+    EXPECT_EQ(readSpotReport("/x/spot",
+                             "longitude = \xef\xbb\xbf"
+                             "68\n",
+                             spot),
+              "/x/spot:1: longitude takes degrees, as 80 or 80.5, not \"\xef\xbb\xbf"
+              "68\"");
+}
+
+// The environment, set for one check and put back after.
+struct Environment {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    void set(const char *name, const char *value) {
+        const char *was = std::getenv(name);
+        saved.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~Environment() {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            it->second ? setenv(it->first.c_str(), it->second->c_str(), 1)
+                       : unsetenv(it->first.c_str());
+    }
+};
+
+// The configuration folder, or the home's; the home from the password file where HOME names
+// none that is absolute; never a doubled slash.
+TEST(SpotFile, WhereItIsLookedFor) {
+    const passwd *entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string own = std::string(entry->pw_dir) + "/.config/vandrel/spot";
+    const struct {
+        const char *config, *home; // null: unset
+        std::string path;
+    } cases[] = {
+        {"/c", "/h", "/c/vandrel/spot"},
+        {"/c/", "/h", "/c/vandrel/spot"},
+        {"c", "/h", "/h/.config/vandrel/spot"},
+        {"", "/h//", "/h/.config/vandrel/spot"},
+        {nullptr, "/", "/.config/vandrel/spot"},
+        {nullptr, nullptr, own},
+        {nullptr, "", own},
+        {nullptr, "h", own},
+    };
+    for (const auto &c : cases) {
+        Environment env;
+        env.set("XDG_CONFIG_HOME", c.config);
+        env.set("HOME", c.home);
+        EXPECT_EQ(spotFilePath(), c.path)
+            << (c.config ? c.config : "unset") << " " << (c.home ? c.home : "unset");
+    }
+    // The list without a longitude names the path it looked at.
+    Environment env;
+    env.set("XDG_CONFIG_HOME", nullptr);
+    env.set("HOME", "/");
+    char list[] = "--transits";
+    char *argv[] = {nullptr, list, nullptr};
+    CommandLine line = readCommandLine(argv);
+    EXPECT_EQ(takeSpotFile(line), std::string(TRANSITS_LONGITUDE) +
+                                      ", or a report in the spot file, /.config/vandrel/spot");
+}
+
+// A spot file that cannot be taken stops the list and the applet alike before anything starts,
+// with one line on standard error and status 1: once for each kind of failure, each of the
+// three ways to start it (the list without a longitude, the bare applet, the menu entry's line).
+TEST(SpotFile, AFileThatCannotBeTakenStopsItWithOneLine) {
+    const Configuration config;
+    const std::vector<std::string> list = {"--transits"}, applet = {},
+                                   menu = {"--unless-saved", "--measured", "2025-01-01", "68"};
+    const auto expectStopped = [&](const std::vector<std::string> &args, const std::string &said) {
+        const Listing run = withoutDisplay(config, args);
+        ASSERT_NE(run.status, -1) << said;
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << said;
+        EXPECT_EQ(run.err, builtVandrel() + ": " + said + "\n");
+        EXPECT_EQ(run.out, "") << said;
+    };
+    config.write("longitude = 68\nmeasured = 2025-01-01\nlongitude = 69\n");
+    for (const auto &args : {list, applet, menu})
+        expectStopped(args, config.file + ":3: longitude is given twice");
+    config.write("longitude = 68\n");
+    expectStopped(applet, config.file + " gives no measured date: a report is a longitude with "
+                                        "the date it was measured");
+    config.write(std::string(5000, '#'));
+    expectStopped(menu, config.file + " is larger than 4096 bytes: not a report");
+
+    // What is there cannot be read as a file: a folder, a FIFO (not waited on), a link to
+    // nothing, a file where the folder should be.
     fs::remove_all(config.file);
     fs::create_directory(config.file);
-    Listing run = withoutDisplay(config, {"--transits"});
-    EXPECT_EQ(run.err, builtVandrel() + ": cannot read " + config.file + ": Is a directory\n");
+    expectStopped(list, "cannot read " + config.file + ": Is a directory");
     fs::remove_all(config.file);
     ASSERT_EQ(mkfifo(config.file.c_str(), 0600), 0);
-    run = withoutDisplay(config, {});
-    EXPECT_EQ(run.err, builtVandrel() + ": cannot read " + config.file + ": not a regular file\n");
+    expectStopped(applet, "cannot read " + config.file + ": not a regular file");
+    fs::remove_all(config.file);
+    fs::create_symlink(config.folder.path + "/moved-away", config.file);
+    expectStopped(menu, "cannot read " + config.file + ": a link to nothing");
     fs::remove_all(config.folder.path + "/vandrel");
     std::ofstream(config.folder.path + "/vandrel") << "longitude = 68\n";
-    run = withoutDisplay(config, {"--transits", "--moons"});
-    EXPECT_EQ(run.err, builtVandrel() + ": cannot read " + config.file + ": Not a directory\n");
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1);
+    expectStopped({"--transits", "--moons"}, "cannot read " + config.file + ": Not a directory");
 
     // Read, it lets the applet go on to the display; a date or drift on the line without a
     // longitude is not mixed with the file's, and leaves the usage to the applet.
@@ -178,7 +279,7 @@ TEST(SpotFile, AFileThatCannotBeTakenIsOneLineNamingIt) {
     good.write("longitude = 68\nmeasured = 2025-01-01\n");
     for (const std::vector<std::string> &args :
          std::vector<std::vector<std::string>>{{}, {"--measured", "2026-01-01"}}) {
-        run = withoutDisplay(good, args);
+        const Listing run = withoutDisplay(good, args);
         EXPECT_EQ(run.err.find(builtVandrel() + ": can't open display "), 0u) << run.err;
     }
 }

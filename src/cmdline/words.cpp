@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cmdline/words.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <chrono>
@@ -15,6 +16,44 @@ bool digitsAt(std::string_view text, size_t at, size_t count, int &value) {
     if (*first < '0' || *first > '9') return false; // from_chars would take a minus sign
     auto [end, error] = std::from_chars(first, last, value);
     return error == std::errc() && end == last;
+}
+
+// The length of the UTF-8 sequence that text begins with, or 0 when it begins with none: a byte
+// that no sequence begins with, a sequence cut short, one longer than it needs, a surrogate or
+// past U+10FFFF.
+std::size_t validAt(std::string_view text) {
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    if (first < 0x80) return 1;
+    std::size_t length;
+    char32_t code;
+    if (first >= 0xc2 && first <= 0xdf)
+        length = 2, code = first & 0x1f;
+    else if (first >= 0xe0 && first <= 0xef)
+        length = 3, code = first & 0x0f;
+    else if (first >= 0xf0 && first <= 0xf4)
+        length = 4, code = first & 0x07;
+    else
+        return 0;
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; i++) {
+        const unsigned char next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3f);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return length;
+}
+
+// The length of the printable character text begins with, or 0: no control character, C0, DEL
+// or C1, and nothing that is not UTF-8 reaches a terminal raw.
+std::size_t printableAt(std::string_view text) {
+    const std::size_t length = validAt(text);
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    if (length == 1 && (first < 0x20 || first == 0x7f)) return 0;
+    // U+0080 to U+009F, the C1 controls, are 0xc2 0x80 to 0xc2 0x9f.
+    if (length == 2 && first == 0xc2 && static_cast<unsigned char>(text[1]) < 0xa0) return 0;
+    return length;
 }
 
 } // namespace
@@ -86,15 +125,23 @@ bool readDate(std::string_view s, std::time_t &utc) {
 
 std::string quotedWord(std::string_view text) {
     std::string shown = "\"";
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
+    const auto escape = [&shown](std::string_view bytes) {
+        for (const char c : bytes) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
             shown += escaped;
-        } else {
-            shown += c;
         }
+    };
+    while (!text.empty()) {
+        std::size_t length = printableAt(text);
+        if (length > 0) {
+            shown += text.substr(0, length);
+        } else {
+            // A control character whole, a byte that is no character alone.
+            length = std::max<std::size_t>(validAt(text), 1);
+            escape(text.substr(0, length));
+        }
+        text.remove_prefix(length);
     }
     return shown + "\"";
 }

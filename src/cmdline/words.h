@@ -26,5 +26,6 @@ bool isPosition(const char *text);
 bool readDate(std::string_view text, std::time_t &utc);
 constexpr const char *DATE_FORMS = "YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC)";
 
-// The word in quotes, its control characters escaped so that a message stays one line.
+// The word in quotes, its control characters (C0, DEL and C1) and the bytes that are not UTF-8
+// escaped, so that a message stays one line and nothing unprintable reaches the terminal.
 std::string quotedWord(std::string_view text);

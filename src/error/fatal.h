@@ -14,6 +14,11 @@ extern const char *programName;
 // The same line for what is worth saying but stops nothing.
 void warn(const std::string &what);
 
+// Opens /dev/null as standard input, output or error where the program was started with one
+// closed, so that nothing opened later (the X connection) takes its number and receives what
+// is meant for it.
+void openStandardStreams();
+
 // Writes out what standard output holds and closes it: what could not be written (a full disk,
-// a closed pipe) is an error like any other, not a success.
+// a closed pipe, an output closed from the start) is an error like any other, not a success.
 void closeOutput();

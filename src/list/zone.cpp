@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "list/zone.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -30,9 +32,17 @@ bool posixRule(const char *p) {
     return std::isdigit(static_cast<unsigned char>(*p));
 }
 
-bool fileThere(const std::string &path) {
+// A zone file, which begins "TZif", not just any file (TZ=/etc/passwd).
+bool zoneFile(const std::string &path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    char magic[4];
+    const bool zone = read(fd, magic, sizeof magic) == sizeof magic &&
+                      std::memcmp(magic, "TZif", sizeof magic) == 0;
+    close(fd);
+    return zone;
 }
 
 } // namespace
@@ -43,7 +53,7 @@ bool zoneKnown(const char *tz) {
     for (const char *name : UTC_NAMES)
         if (std::strcmp(tz, name) == 0) return true;
     if (posixRule(tz)) return true;
-    if (*tz == '/') return fileThere(tz);
+    if (*tz == '/') return zoneFile(tz);
     const char *folder = std::getenv("TZDIR");
-    return fileThere(std::string(folder && *folder ? folder : ZONE_FOLDER) + "/" + tz);
+    return zoneFile(std::string(folder && *folder ? folder : ZONE_FOLDER) + "/" + tz);
 }
