@@ -11,6 +11,7 @@
 #include "window_tree.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -133,6 +134,26 @@ TEST(Applet, OutputThatCannotBeWrittenIsAFailure) {
         EXPECT_EQ(err, builtVandrel() +
                            ": cannot write to standard output: " + std::strerror(ENOSPC) + "\n")
             << joined(args);
+    }
+}
+
+// Started with its standard output and error closed, it opens them on /dev/null before anything
+// else, so that the X connection never takes their numbers: its usage or a message would be
+// written into the connection.
+TEST(Applet, ClosedStandardStreamsAreNeverTheXConnection) {
+    Xvfb x = startXvfb();
+    Child app = spawn({"/bin/sh", "-c", "exec \"$0\" \"$@\" >&- 2>&-", builtVandrel(), "80"},
+                      {"DISPLAY=" + x.name}, false);
+    Display *display = XOpenDisplay(x.name.c_str());
+    ASSERT_NE(display, nullptr);
+    // Its window is there once its connection is.
+    EXPECT_NE(findWindowByClass(display, "vandrel", 10), None);
+    XCloseDisplay(display);
+    for (const int fd : {1, 2}) {
+        char target[256] = "";
+        const std::string link = "/proc/" + std::to_string(app.pid) + "/fd/" + std::to_string(fd);
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        EXPECT_EQ(std::string(target, n > 0 ? n : 0), "/dev/null") << link;
     }
 }
 

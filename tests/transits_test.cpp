@@ -344,6 +344,8 @@ TEST(TransitList, AZoneThatIsNoneIsSaidOnce) {
         {{"TZ=Europe/Berlinn"}, false},
         {{"TZ=Mars/Olympus_Mons"}, false},
         {{"TZ=/nowhere/zone"}, false},
+        {{"TZ=/etc/passwd"}, false}, // a file, but no zone
+        {{"TZ=/usr/share/zoneinfo/Europe/Berlin"}, true},
         {{"TZ=Europe/Berlin", "TZDIR=/nowhere"}, false},
         {{"TZ=Europe/Berlin"}, true},
         {{"TZ=:Europe/Berlin"}, true},
@@ -647,6 +649,11 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
         {{"--transits", "80", "--from", "2024-1-1"}, "\"2024-1-1\""},
         {{"--transits", "80", "--from", "1899-12-31"},
          "--from 1899-12-31 is before 1900-03-01, where the ephemeris starts"},
+        // The start named as given, and said to be past the span when it is.
+        {{"--transits", "80", "--from", "0000-01-01"},
+         "--from 0000-01-01 is before 1900-03-01, where the ephemeris starts"},
+        {{"--transits", "80", "--from", "2101-01-01"},
+         "--from 2101-01-01 is past 2100-02-28, where the ephemeris ends"},
         {{"--transits", "80", "30", "--from", "2100-02-20T06:00"},
          "30 days from 2100-02-20T06:00 run past 2100-02-28, where the ephemeris ends"},
         {{"--transits", "80", "3", "7"}, "\"7\""},
