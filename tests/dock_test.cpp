@@ -3,6 +3,7 @@
 // connection, not taken from the toolkit's own records.
 #include <gtest/gtest.h>
 
+#include "dock/dock.h"
 #include "dock_fixture.h"
 #include "window_tree.h"
 
@@ -15,6 +16,45 @@
 namespace {
 
 using Dock = DockOnXvfb;
+
+struct Picked {
+    std::vector<const char *> args; // after the program name
+    const char *argument;           // the one picked from them, or null
+};
+
+// Each line, after the program name, against what a reading of the command line picks from it.
+void expectPicks(const char *(*pick)(char *const *), const std::vector<Picked> &cases) {
+    for (const auto &c : cases) {
+        std::vector<char *> argv = {const_cast<char *>("vandrel")};
+        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
+        argv.push_back(nullptr);
+        const char *got = pick(argv.data());
+        if (c.argument == nullptr)
+            EXPECT_EQ(got, nullptr) << "with " << c.args.size() << " arguments";
+        else
+            EXPECT_STREQ(got, c.argument);
+    }
+}
+
+// Which display the line names, as the connection finds it before anything else is read.
+TEST(DisplayName, LastDisplayArgumentWins) {
+    const std::vector<Picked> cases = {
+        // null: the default display
+        {{}, nullptr},
+        {{"80"}, nullptr},
+        {{"-display", "A", "80"}, "A"},
+        {{"80", "-display", ":1"}, ":1"},
+        {{"-display", "A", "-display", "B"}, "B"},
+        {{"-display", "A", "-display"}, nullptr},
+        {{"-display"}, nullptr},
+        {{"-display", "-display", "B"}, "B"},
+        {{"-Display", "A"}, nullptr},
+    };
+    expectPicks(scanDisplayName, cases);
+    // The program name itself is never taken for the option.
+    char *const named[] = {const_cast<char *>("-display"), const_cast<char *>("A"), nullptr};
+    EXPECT_EQ(scanDisplayName(named), nullptr);
+}
 
 std::vector<XRectangle> boundingShape(Display *display, Window window) {
     int count = 0, ordering;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What a pass asks of the kernel about the X connection: one write that sends everything, one
-// read, one wait for the socket to take the write; counted by standing in for the C library's
-// socket calls in this test program.
+// The main loop's pass: what it asks of the kernel about the X connection, one write that sends
+// everything, one read, one wait for the socket to take the write, counted by standing in for
+// the C library's socket calls in this test program; and how often it updates the ephemeris.
 #include "dock_fixture.h"
 
 #include "applet/applet.h"
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,15 @@ TEST_F(PassIo, OneWriteAndOneReadAPass) {
         reads += calls.reads;
     }
     EXPECT_LE(reads, passes + 100) << "a second read in many of " << passes << " passes";
+}
+
+// The ephemeris is brought up to date on the first pass, then on every 102nd.
+TEST(UpdateCadence, FirstPassThenEvery102nd) {
+    int counter = FIRST_UPDATE_COUNTER;
+    std::vector<int> updates;
+    for (int pass = 1; pass <= 310; pass++)
+        if (ephemerisUpdateDue(counter)) updates.push_back(pass);
+    EXPECT_EQ(updates, (std::vector<int>{1, 103, 205, 307}));
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
+#include <ctime>
 #include <sstream>
+#include <stdexcept>
 
 Listing transits(const std::vector<std::string> &args, std::vector<std::string> env) {
     std::vector<std::string> argv = {builtVandrel()};
@@ -24,4 +27,14 @@ Listing transits(const std::vector<std::string> &args, std::vector<std::string> 
 
 bool succeeded(const Listing &run) {
     return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 && run.err.empty();
+}
+
+double dayOf(const char *when) {
+    std::tm date = {};
+    if (std::sscanf(when, "%4d-%2d-%2dT%2d:%2d", &date.tm_year, &date.tm_mon, &date.tm_mday,
+                    &date.tm_hour, &date.tm_min) != 5)
+        throw std::invalid_argument(std::string("not a moment: ") + when);
+    date.tm_year -= 1900;
+    date.tm_mon -= 1;
+    return 25567.5 + static_cast<double>(timegm(&date)) / 86400; // 1970-01-01 is day 25567.5
 }

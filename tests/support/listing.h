@@ -17,3 +17,7 @@ Listing transits(const std::vector<std::string> &args, std::vector<std::string> 
 
 // Ended with status 0 and nothing on standard error.
 bool succeeded(const Listing &run);
+
+// The day count (days since 1900 January 0.5 UT) of a UTC moment "YYYY-MM-DDTHH:MM", as the
+// calendar gives it, without the program's own reading of dates.
+double dayOf(const char *when);

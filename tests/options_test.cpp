@@ -1,83 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Start-up's readings of the command line, and the loop's update cadence; no X server needed.
+// The command line read into one record: the spot, the options of each mode, the list's words,
+// and the refusals, each naming what it refused; no X server needed.
 #include <gtest/gtest.h>
 
-#include "applet/applet.h"
 #include "cmdline/options.h"
 #include "cmdline/words.h"
-#include "dock/dock.h"
 
-#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Picked {
-    std::vector<const char *> args; // after the program name
-    const char *argument;           // the one picked from them, or null
-};
-
-// Each line, after the program name, against what a reading of the command line picks from it.
-void expectPicks(const char *(*pick)(char *const *), const std::vector<Picked> &cases) {
-    for (const auto &c : cases) {
-        std::vector<char *> argv = {const_cast<char *>("vandrel")};
-        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
-        argv.push_back(nullptr);
-        const char *got = pick(argv.data());
-        if (c.argument == nullptr)
-            EXPECT_EQ(got, nullptr) << "with " << c.args.size() << " arguments";
-        else
-            EXPECT_STREQ(got, c.argument);
-    }
-}
-
-TEST(DisplayName, LastDisplayArgumentWins) {
-    const std::vector<Picked> cases = {
-        // null: the default display
-        {{}, nullptr},
-        {{"80"}, nullptr},
-        {{"-display", "A", "80"}, "A"},
-        {{"80", "-display", ":1"}, ":1"},
-        {{"-display", "A", "-display", "B"}, "B"},
-        {{"-display", "A", "-display"}, nullptr},
-        {{"-display"}, nullptr},
-        {{"-display", "-display", "B"}, "B"},
-        {{"-Display", "A"}, nullptr},
-    };
-    expectPicks(scanDisplayName, cases);
-    // The program name itself is never taken for the option.
-    char *const named[] = {const_cast<char *>("-display"), const_cast<char *>("A"), nullptr};
-    EXPECT_EQ(scanDisplayName(named), nullptr);
-}
-
-TEST(SpotArgument, ReadsLikeAtoiAndClampsToThirtyTwoBits) {
-    const struct {
-        const char *text;
-        std::int32_t value;
-    } cases[] = {
-        {"80", 80},
-        {"+80", 80},
-        {"-30", -30},
-        {"80.9", 80},
-        {"80xyz", 80},
-        {"abc", 0},
-        {"", 0},
-        {"  42", 42},
-        {"\t\n 7", 7},
-        {"- 5", 0},
-        {"99999999999", INT32_MAX},
-        {"-99999999999", INT32_MIN},
-        {"2147483647", INT32_MAX},
-        {"-2147483648", INT32_MIN},
-        {"2147483648", INT32_MAX},
-        {"99999999999999999999999999999999999999", INT32_MAX},
-        {"-display", 0},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(parseSpotArgument(c.text), c.value) << '"' << c.text << '"';
-}
 
 struct Line {
     std::vector<const char *> args; // after the program name
@@ -324,49 +257,6 @@ TEST(CommandLine, APlaceIsTwoDecimalNumbers) {
         EXPECT_DOUBLE_EQ(got.at.longitude, c.longitude) << c.text;
     }
     EXPECT_FALSE(read({"--transits", "80"}).atGiven);
-}
-
-// The moments from date -u -d '... UTC' +%s.
-TEST(CommandLine, DatesAreRealDatesOfTheCalendarInUtc) {
-    const struct {
-        const char *text;
-        bool good;
-        std::time_t utc;
-    } cases[] = {
-        {"2000-01-01T12:00", true, 946728000},
-        {"2024-02-29", true, 1709164800},
-        {"2000-02-29T23:59", true, 951868740},
-        {"1899-12-31", true, -2209075200},
-        {"2100-02-28T00:00", true, 4107456000},
-        {"2023-02-29", false, 0},
-        {"1900-02-29", false, 0},
-        {"2024-13-01", false, 0},
-        {"2024-00-10", false, 0},
-        {"2024-04-31", false, 0},
-        {"2024-01-01T24:00", false, 0},
-        {"2024-01-01T12:60", false, 0},
-        {"2024-1-1", false, 0},
-        {"-024-01-01", false, 0},
-        {"2024-01-01 12:00", false, 0},
-        {"2024-01-01T1:000", false, 0},
-        {"2024-01-0+", false, 0},
-        {"", false, 0},
-    };
-    for (const auto &c : cases) {
-        std::time_t got = 0;
-        EXPECT_EQ(readDate(c.text, got), c.good) << c.text;
-        if (c.good) {
-            EXPECT_EQ(got, c.utc) << c.text;
-        }
-    }
-}
-
-TEST(UpdateCadence, FirstPassThenEvery102nd) {
-    int counter = FIRST_UPDATE_COUNTER;
-    std::vector<int> updates;
-    for (int pass = 1; pass <= 310; pass++)
-        if (ephemerisUpdateDue(counter)) updates.push_back(pass);
-    EXPECT_EQ(updates, (std::vector<int>{1, 103, 205, 307}));
 }
 
 } // namespace

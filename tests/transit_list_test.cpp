@@ -1,0 +1,533 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The transit list as a user runs it, a process with no display: its header, its rows of times
+// in UTC and local time, what --at, --measured and --moons add, and what it refuses.
+#include <gtest/gtest.h>
+
+#include "ephemeris/spot_drift.h"
+#include "list/meridian.h"
+#include "ephemeris/transits.h"
+#include "frozen_applet.h"
+#include "listing.h"
+#include "processes.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 2000-01-01 12:00 UTC: longitude 180 comes round at 12:10:21 (Astronomy Engine 2.1.19, with
+// System II's W = 43.3 + 870.270 d), shown as 12:10; the zone's own clock beside it, an hour on.
+TEST(TransitList, FromAGivenMomentInUtcAndLocalTime) {
+    Listing run = transits({"--transits", "180", "1", "--from", "2000-01-01T12:00"}, {"TZ=CET-1"});
+    ASSERT_TRUE(succeeded(run)) << run.status << run.err;
+    ASSERT_EQ(run.times.size(), 3u) << run.out; // a day holds 2.4 rotations
+    EXPECT_EQ(run.times[0], "2000-01-01 12:10 UTC  2000-01-01 13:10 CET");
+    EXPECT_NE(run.out.find("longitude 180"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("105° from the Sun"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1.65 minutes"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("too close"), std::string::npos);
+
+    Listing utc = transits({"--transits", "180", "1", "--from", "2000-01-01T12:00"});
+    ASSERT_TRUE(succeeded(utc));
+    EXPECT_EQ(utc.times[0], "2000-01-01 12:10 UTC");
+}
+
+// The longitude is read as the face reads it, a turn more or less the same; the days default
+// to 2; the clock gives the start without --from; a date alone starts at midnight.
+TEST(TransitList, TheSameListWhicheverWayItIsAskedFor) {
+    const std::string longitudes[] = {"440", "-280"};
+    Listing want = transits({"--transits", "80", "2", "--from", "2000-01-01T12:00"});
+    ASSERT_TRUE(succeeded(want));
+    EXPECT_NE(want.out.find("longitude 80\n"), std::string::npos);
+    for (const std::string &longitude : longitudes)
+        EXPECT_EQ(transits({"--from", "2000-01-01T12:00", "--transits", longitude}).out, want.out)
+            << longitude;
+    ASSERT_FALSE(fakeTimeLibrary().empty());
+    EXPECT_EQ(transits({"--transits", "80"}, {"TZ=UTC", "LD_PRELOAD=" + fakeTimeLibrary(),
+                                              std::string("FAKETIME=") + MILLENNIUM_NOON})
+                  .out,
+              want.out);
+    Listing midnight = transits({"--transits", "80", "1", "--from", "2024-01-01"});
+    ASSERT_TRUE(succeeded(midnight));
+    EXPECT_NE(midnight.out.find("from 2024-01-01 00:00 UTC"), std::string::npos) << midnight.out;
+    EXPECT_NE(midnight.out.find("115° from the Sun"), std::string::npos) << midnight.out;
+}
+
+// Jupiter passed behind the Sun on 2024-05-18: the list warns that it cannot be seen.
+TEST(TransitList, SaysWhenJupiterIsTooCloseToTheSun) {
+    Listing run = transits({"--transits", "80", "1", "--from", "2024-05-18"});
+    ASSERT_TRUE(succeeded(run));
+    EXPECT_NE(run.out.find("too close to it to be observed"), std::string::npos) << run.out;
+    EXPECT_FALSE(run.times.empty());
+    // 14.88 degrees (Astronomy Engine) is not written as the 15 the warning names as its limit.
+    run = transits({"--transits", "80", "1", "--from", "2026-07-09T06:00"});
+    EXPECT_NE(run.out.find("Jupiter stands 14.9° from the Sun: too close to it to be observed.\n"),
+              std::string::npos)
+        << run.out;
+}
+
+// Figures as they are shown: 0 drifting -1 a month for 1.22 days is 359.96, shown as 0.0, not
+// 360.0; a drift of -0 is no negative drift; a zone whose name is too long for the line is shown
+// by its offset.
+TEST(TransitList, FiguresReadAsTheyAreShown) {
+    Listing run = transits({"--transits", "0", "1", "--from", "2026-03-02T05:13", "--measured",
+                            "2026-03-01", "--drift", "-1"});
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    EXPECT_NE(run.out.find("carried to 0.0° at the list's start"), std::string::npos) << run.out;
+    run = transits({"--transits", "80", "1", "--measured", "2026-11-15", "--drift", "-0"});
+    EXPECT_NE(run.out.find("drifting +0.00° a month"), std::string::npos) << run.out;
+    // When every transit can be seen, the summary still names the place.
+    const std::vector<std::string> window = {"--transits", "80", "1", "--from", "2027-01-20"};
+    std::vector<std::string> there = window;
+    there.insert(there.end(), {"--at", "78,15"});
+    const Listing every = transits(window);
+    run = transits(there);
+    ASSERT_EQ(run.times.size(), every.times.size()) << run.out;
+    EXPECT_NE(run.out.find("All " + std::to_string(every.times.size()) +
+                           " transits can be seen from 78.00 N 15.00 E.\n"),
+              std::string::npos)
+        << run.out;
+    run = transits({"--transits", "80", "1", "--from", "2026-12-14"},
+                   {"TZ=AVERYLONGZONENAMETHATNOLINEOFTHELISTHASROOMFORWHATEVERITSLENGTHWOULDBE-1"});
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    ASSERT_FALSE(run.times.empty());
+    EXPECT_EQ(run.times[0], "2026-12-14 02:22 UTC  2026-12-14 03:22 +0100") << run.out;
+}
+
+// A list reads as a table: the local time on every line or on none (London in winter shows
+// GMT beside UTC on every line), the lines around the times within 80 columns, degrees written
+// one way, and the days of the window within 15 degrees of the Sun (Astronomy Engine's angle at
+// each day's start: 14.45 on 2027-08-12, 15.67 on 2027-09-21).
+TEST(TransitList, ReadsAsATable) {
+    Listing london =
+        transits({"--transits", "80", "1", "--from", "2026-12-14"}, {"TZ=Europe/London"});
+    ASSERT_TRUE(succeeded(london)) << london.err;
+    ASSERT_FALSE(london.times.empty());
+    for (const std::string &line : london.times)
+        EXPECT_EQ(line.substr(20, 24), "  " + line.substr(0, 16) + " GMT") << london.out;
+    EXPECT_EQ(london.times[0], "2026-12-14 02:22 UTC  2026-12-14 02:22 GMT");
+
+    const std::vector<std::vector<std::string>> lists = {
+        {"--transits", "80", "366", "--from", "2027-01-01"},
+        {"--transits", "80", "3", "--from", "2026-12-14T18:00", "--at", "-41.3,-174.8",
+         "--measured", "2026-11-15T12:00", "--drift", "-10", "--moons"},
+        {"--transits", "359", "366", "--from", "2026-01-01", "--at", "-70,0", "--moons",
+         "--measured", "2020-01-01"},
+    };
+    for (const std::vector<std::string> &args : lists) {
+        Listing run = transits(args, {"TZ=Europe/Berlin"});
+        ASSERT_TRUE(succeeded(run)) << run.err;
+        // The lines of times in columns, the moons' events among the spot's: Jupiter's height
+        // starts at the same column on each (bytes and characters agree before it).
+        for (const std::string &line : run.times)
+            EXPECT_EQ(line.find(" Jupiter "), run.times[0].find(" Jupiter ")) << line;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line[0] >= '0' && line[0] <= '9') continue;
+            std::size_t columns = 0; // characters, not the bytes of UTF-8
+            for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+            EXPECT_LE(columns, 80u) << line;
+            for (std::size_t at = line.find(" degree"); at != std::string::npos;
+                 at = line.find(" degree", at + 1))
+                EXPECT_FALSE(at > 0 && std::isdigit(static_cast<unsigned char>(line[at - 1])))
+                    << line;
+        }
+    }
+    Listing year = transits(lists[0]);
+    EXPECT_NE(year.out.find("\nWithin 15° of the Sun, and not to be observed, from 2027-08-12 to "
+                            "2027-09-20.\n"),
+              std::string::npos)
+        << year.out;
+}
+
+// A TZ that names no zone here would be read as UTC without a word, so that a mistyped zone
+// looked like the user's own: it is said once, on standard error, and the list goes on in UTC.
+TEST(TransitList, AZoneThatIsNoneIsSaidOnce) {
+    const struct {
+        std::vector<std::string> env;
+        bool known;
+    } cases[] = {
+        {{"TZ=Europe/Berlinn"}, false},
+        {{"TZ=Mars/Olympus_Mons"}, false},
+        {{"TZ=/nowhere/zone"}, false},
+        {{"TZ=/etc/passwd"}, false}, // a file, but no zone
+        {{"TZ=/usr/share/zoneinfo/Europe/Berlin"}, true},
+        {{"TZ=Europe/Berlin", "TZDIR=/nowhere"}, false},
+        {{"TZ=Europe/Berlin"}, true},
+        {{"TZ=:Europe/Berlin"}, true},
+        {{"TZ=CET-1"}, true},
+        {{"TZ=<+0330>-3:30"}, true},
+        {{"TZ=UTC", "TZDIR=/nowhere"}, true},
+        {{"TZ="}, true},
+    };
+    for (const auto &c : cases) {
+        const Listing run = transits({"--transits", "80", "1", "--from", "2026-12-14"}, c.env);
+        const std::string tz = c.env[0].substr(3);
+        ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << tz << run.err;
+        ASSERT_FALSE(run.times.empty()) << tz;
+        if (c.known) {
+            EXPECT_EQ(run.err, "") << tz;
+            continue;
+        }
+        EXPECT_EQ(run.err, builtVandrel() + ": TZ=\"" + tz +
+                               "\" names no time zone here: the times are in UTC alone\n");
+        EXPECT_EQ(run.times[0], "2026-12-14 02:22 UTC") << tz;
+    }
+}
+
+// A window that starts at the minute a transit is shown at lists it first; one that ends there
+// leaves it to the next window.
+TEST(TransitList, AWindowStartingOrEndingAtATransit) {
+    Listing at = transits({"--transits", "180", "1", "--from", "2000-01-01T12:10"});
+    ASSERT_TRUE(succeeded(at));
+    ASSERT_FALSE(at.times.empty());
+    EXPECT_EQ(at.times[0], "2000-01-01 12:10 UTC");
+    Listing before = transits({"--transits", "180", "1", "--from", "1999-12-31T12:10"});
+    ASSERT_TRUE(succeeded(before));
+    ASSERT_FALSE(before.times.empty());
+    EXPECT_NE(before.times.back(), "2000-01-01 12:10 UTC");
+    EXPECT_LT(before.times.back(), "2000-01-01 12:10 UTC");
+}
+
+// The lines of times of a listing, each up to its local time: what --at keeps of them.
+std::vector<std::string> timesOnly(const Listing &run) {
+    std::vector<std::string> times;
+    for (const std::string &line : run.times) times.push_back(line.substr(0, line.find("  Jup")));
+    return times;
+}
+
+// Seen from a place: the transits at whose minute the Sun is 6 degrees or more down and Jupiter
+// 10 or more up, each with Jupiter's altitude and compass point (from Astronomy Engine at that
+// minute), a subset of the list without --at, minute for minute, and what was left out and why.
+TEST(TransitList, AtAPlaceOnlyWhatCanBeSeenFromThere) {
+    const struct {
+        std::vector<std::string> args, env;
+        std::vector<std::string> times;
+        const char *place, *leftOut;
+    } cases[] = {
+        // Berlin, in its own time: the last crosses local midnight.
+        {{"--transits", "80", "3", "--from", "2026-12-14T18:00", "--at", "52.52,13.40"},
+         {"TZ=Europe/Berlin"},
+         {"2026-12-14 22:13 UTC  2026-12-14 23:13 CET  Jupiter 17° high in the E",
+          "2026-12-16 04:00 UTC  2026-12-16 05:00 CET  Jupiter 50° high in the SSW",
+          "2026-12-16 23:51 UTC  2026-12-17 00:51 CET  Jupiter 33° high in the ESE"},
+         "seen from 52.52 N 13.40 E, with the Sun 6° or more below the horizon\nand Jupiter 10° "
+         "or more above it:\n",
+         "Left out, 4 of the 7 transits:\nin daylight or twilight: 3; with Jupiter lower than "
+         "10°: 1.\n"},
+        // Either side of the date line.
+        {{"--transits", "80", "6", "--from", "2026-12-14", "--at", "-41.3,174.8"},
+         {"TZ=UTC"},
+         {"2026-12-16 13:56 UTC  Jupiter 24° high in the NE",
+          "2026-12-18 15:34 UTC  Jupiter 34° high in the NNE"},
+         "seen from 41.30 S 174.80 E,",
+         "Left out, 13 of the 15 transits:"},
+        {{"--transits", "80", "2", "--from", "2026-12-14", "--at", "21.3,-157.8"},
+         {"TZ=UTC"},
+         {"2026-12-14 12:18 UTC  Jupiter 51° high in the E"},
+         "seen from 21.30 N 157.80 W,",
+         "Left out, 4 of the 5 transits:"},
+        {{"--at", "-33.9,18.4", "--transits", "80", "2", "--from", "2026-12-14"},
+         {"TZ=UTC"},
+         {"2026-12-14 02:22 UTC  Jupiter 41° high in the NNE"},
+         "seen from 33.90 S 18.40 E,",
+         "Left out, 4 of the 5 transits:"},
+        // Polar night at 78 N in December: Jupiter circles low; midnight sun in June.
+        {{"--transits", "80", "2", "--from", "2026-12-14", "--at", "78,15"},
+         {"TZ=UTC"},
+         {"2026-12-14 02:22 UTC  Jupiter 25° high in the SSE",
+          "2026-12-14 22:13 UTC  Jupiter 16° high in the E",
+          "2026-12-15 08:09 UTC  Jupiter 17° high in the WSW"},
+         "seen from 78.00 N 15.00 E,",
+         "Left out, 2 of the 5 transits:\nwith Jupiter lower than 10°: 2.\n"},
+        {{"--transits", "80", "2", "--from", "2026-06-10", "--at", "78,15"},
+         {"TZ=UTC"},
+         {},
+         "seen from 78.00 N 15.00 E,",
+         "None of the 5 transits can be seen from 78.00 N 15.00 E:\nin daylight or "
+         "twilight: 5.\n"},
+        // Jupiter far north never rises at 70 S in March.
+        {{"--transits", "80", "3", "--from", "2026-03-10", "--at", "-70,0"},
+         {"TZ=UTC"},
+         {},
+         "seen from 70.00 S 0.00 E,",
+         "None of the 7 transits can be seen from 70.00 S 0.00 E:\nin daylight or twilight: 5; "
+         "with Jupiter lower than 10°: 2.\n"},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const std::string &a : c.args) line += " " + a;
+        Listing run = transits(c.args, c.env);
+        ASSERT_TRUE(succeeded(run)) << line << ": " << run.err;
+        EXPECT_EQ(run.times, c.times) << line;
+        EXPECT_NE(run.out.find(c.place), std::string::npos) << line << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.leftOut), std::string::npos) << line << "\n" << run.out;
+        std::vector<std::string> all = c.args;
+        const auto at = std::find(all.begin(), all.end(), "--at");
+        all.erase(at, at + 2);
+        const std::vector<std::string> every = timesOnly(transits(all, c.env));
+        for (const std::string &kept : timesOnly(run))
+            EXPECT_NE(std::find(every.begin(), every.end(), kept), every.end())
+                << kept << " is not in the list without --at";
+    }
+}
+
+// Behind the Sun: the warning stays, and nothing can be seen.
+TEST(TransitList, AtAPlaceNearTheSunStillWarns) {
+    Listing run =
+        transits({"--transits", "80", "1", "--from", "2024-05-18", "--at", "52.52,13.40"});
+    ASSERT_TRUE(succeeded(run));
+    EXPECT_NE(run.out.find("too close to it to be observed"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.times.empty()) << run.out;
+    EXPECT_NE(run.out.find("None of the 3 transits can be seen from 52.52 N 13.40 E:\nin "
+                           "daylight or twilight: 2; with Jupiter lower than 10°: 1."),
+              std::string::npos)
+        << run.out;
+}
+
+// A dated longitude: carried to each transit by its drift (the times where Astronomy Engine
+// 2.1.19 finds the carried longitude on its meridian), the header saying so and carrying it to
+// the list's start (29.75 days at 1.5 degrees a month: 81.47).
+TEST(TransitList, AMeasuredLongitudeIsCarriedToEachTransit) {
+    Listing run = transits({"--transits", "80", "3", "--from", "2026-12-14T18:00", "--measured",
+                            "2026-11-15", "--drift", "1.5"});
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    EXPECT_EQ(run.out.rfind(
+                  "System II longitude 80 as measured on 2026-11-15,\ndrifting +1.50° a month (as "
+                  "given), carried to 81.5° at the list's start,\non Jupiter's central meridian, 3 "
+                  "days from 2026-12-14 18:00 UTC:\n",
+                  0),
+              0u)
+        << run.out;
+    EXPECT_EQ(run.out.find("Measured"), std::string::npos) << run.out;
+    const std::vector<std::string> want = {"2026-12-14 22:16 UTC", "2026-12-15 08:11 UTC",
+                                           "2026-12-15 18:07 UTC", "2026-12-16 04:03 UTC",
+                                           "2026-12-16 13:58 UTC", "2026-12-16 23:54 UTC",
+                                           "2026-12-17 09:50 UTC"};
+    EXPECT_EQ(run.times, want);
+    // At each minute shown the carried longitude is on the meridian, within the half minute
+    // that rounding to the minute allows: 0.30 degrees.
+    const SpotMeasurement spot = {80, dayOf("2026-11-15T00:00"), 1.5};
+    for (const std::string &time : run.times) {
+        const std::string when = time.substr(0, 10) + "T" + time.substr(11, 5);
+        const double d = dayOf(when.c_str());
+        const double off = std::remainder(centralMeridianAt(d) - carriedLongitude(spot, d), 360);
+        EXPECT_LE(std::fabs(off), 870.27 / 1440 / 2) << time;
+    }
+}
+
+// A measurement more than six months from the list's start says what its age may cost, read off
+// the back-test over the measured record at its age (scripts/drift-backtest: the largest error
+// after 3, 6 and 12 months, 8, 16 and 29 minutes by the default drift, 5, 10 and 18 by the drift
+// of the year before), in proportion beyond a year, and what mends it; past a rotation, no
+// figure.
+TEST(TransitList, AnOldOrLateMeasurementIsWarnedOf) {
+    const struct {
+        std::vector<std::string> dated;
+        const char *header, *warning; // warning: nothing when the measurement is fresh
+    } cases[] = {
+        {{"--measured", "2026-06-17"}, "(by default)", nullptr}, // 5.9 months
+        // 6.05 months: 16 minutes at 6, 29 at 12, so 16.1.
+        {{"--measured", "2026-06-13T14:00"},
+         "(by default)",
+         "Measured 6.1 months before the list's start: the times may be off by up\nto 16 "
+         "minutes; a newer measurement mends it.\n"},
+        // 8.04 months: 16 + 13 x 2.04 / 6 = 20.4.
+        {{"--measured", "2026-04-14"},
+         "(by default)",
+         "Measured 8.0 months before the list's start: the times may be off by up\nto 20 "
+         "minutes; a newer measurement mends it.\n"},
+        // 9.54 months after, by a given drift: 10 + 8 x 3.54 / 6 = 14.7, carried backwards.
+        {{"--measured", "2027-10-01", "--drift", "1"},
+         "drifting +1.00° a month (as given)",
+         "Measured 9.5 months after the list's start and carried back to it: the\ntimes may be "
+         "off by up to 15 minutes; a measurement nearer it mends it.\n"},
+        // 23.98 months: 29 x 23.98 / 12 = 58.
+        {{"--measured", "2024-12-14T18:00"},
+         "as measured on 2024-12-14 18:00 UTC,",
+         "Measured 24 months before the list's start: the times may be off by up\nto 58 "
+         "minutes; a newer measurement mends it.\n"},
+        // 915 months: 18 x 915 / 12 minutes is more than a rotation (595.6 minutes).
+        {{"--from", "1950-08-20", "--measured", "2026-11-15", "--drift", "1.5"},
+         "drifting +1.50° a month (as given)",
+         "Measured 915 months after the list's start: the spot may have drifted a whole\nturn "
+         "or more since, so these times cannot place it.\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"--transits", "80", "1"};
+        if (c.dated[0] != "--from") args.insert(args.end(), {"--from", "2026-12-14T18:00"});
+        args.insert(args.end(), c.dated.begin(), c.dated.end());
+        Listing run = transits(args);
+        ASSERT_TRUE(succeeded(run)) << run.err;
+        EXPECT_NE(run.out.find(c.header), std::string::npos) << run.out;
+        if (c.warning)
+            EXPECT_NE(run.out.find(c.warning), std::string::npos) << run.out;
+        else
+            EXPECT_EQ(run.out.find("Measured"), std::string::npos) << run.out;
+        EXPECT_FALSE(run.times.empty()) << run.out;
+    }
+}
+
+// With --moons the moons' events stand in time order among the spot's transits, which keep their
+// minutes and say what they are. The moons' minutes are the reference's (scripts/moons-
+// accuracy.mjs's events on Astronomy Engine's places, rounded to the minute).
+TEST(TransitList, TheMoonsEventsInTimeOrderWithTheSpots) {
+    const std::vector<std::string> spot = {"--transits", "80",         "2",
+                                           "--from",     "2026-12-15", "--measured",
+                                           "2026-11-15", "--drift",    "1.5"};
+    std::vector<std::string> withMoons = spot;
+    withMoons.push_back("--moons");
+    const Listing plain = transits(spot), run = transits(withMoons);
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    const std::vector<std::string> moons = {
+        "2026-12-15 08:50 UTC  Europa shadow begins         Sh.I",
+        "2026-12-15 10:21 UTC  Io shadow begins             Sh.I",
+        "2026-12-15 11:08 UTC  Europa transit begins        Tr.I",
+        "2026-12-15 11:28 UTC  Io transit begins            Tr.I",
+        "2026-12-15 11:45 UTC  Europa shadow ends           Sh.E",
+        "2026-12-15 12:38 UTC  Io shadow ends               Sh.E",
+        "2026-12-15 13:45 UTC  Io transit ends              Tr.E",
+        "2026-12-15 14:01 UTC  Europa transit ends          Tr.E",
+        "2026-12-16 07:33 UTC  Io eclipse begins            Ec.D",
+        "2026-12-16 10:59 UTC  Io occultation ends          Oc.R",
+    };
+    std::vector<std::string> gotMoons, gotSpots;
+    for (const std::string &line : run.times)
+        if (line.find("Red Spot on the meridian     GRS") == 22)
+            gotSpots.push_back(line.substr(0, 20));
+        else
+            gotMoons.push_back(line);
+    EXPECT_EQ(gotMoons, moons) << run.out;
+    EXPECT_EQ(gotSpots, plain.times) << run.out;
+    EXPECT_TRUE(std::is_sorted(run.times.begin(), run.times.end())) << run.out;
+    EXPECT_NE(run.out.find("with the four Galilean moons' transits, shadows, eclipses and "
+                           "occultations:\n"),
+              std::string::npos)
+        << run.out;
+}
+
+// From a place the moons' events are held to the spot's rule, and the count covers both.
+TEST(TransitList, TheMoonsSeenFromAPlace) {
+    const std::vector<std::string> all = {"--transits",       "80",      "4",          "--from",
+                                          "2026-12-14T18:00", "--moons", "--measured", "2026-11-15",
+                                          "--drift",          "1.5"};
+    std::vector<std::string> there = all;
+    there.insert(there.end(), {"--at", "52.52,13.40"});
+    const Listing every = transits(all), run = transits(there);
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    ASSERT_FALSE(run.times.empty());
+    for (const std::string &line : run.times) {
+        const std::size_t sky = line.find("  Jupiter ");
+        ASSERT_NE(sky, std::string::npos) << line;
+        // The same line as without --at, the code padded to its column.
+        std::string bare = line.substr(0, sky);
+        bare.erase(bare.find_last_not_of(' ') + 1);
+        EXPECT_NE(std::find(every.times.begin(), every.times.end(), bare), every.times.end())
+            << line << " is not in the list without --at";
+    }
+    const std::size_t left = every.times.size() - run.times.size();
+    EXPECT_NE(run.out.find("Left out, " + std::to_string(left) + " of the " +
+                           std::to_string(every.times.size()) + " events:\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(TransitList, BadInputIsOneLineAndNoTimes) {
+    const struct {
+        std::vector<std::string> args;
+        const char *named; // what the line must name
+    } cases[] = {
+        {{"--transits"}, "longitude"},
+        {{"--transits", "--measured", "2026-11-15"}, "--transits needs a longitude"},
+        {{"--unless-saved", "--transits"}, "--unless-saved needs a longitude to fall back on"},
+        {{"--unless-saved", "--measured", "2026-11-15"},
+         "--unless-saved needs a longitude to fall back on"},
+        {{"--unless-saved", "80", "--unless-saved"}, "--unless-saved is given twice"},
+        {{"--transits", "abc"}, "\"abc\""},
+        {{"--transits", "80", "0"}, "\"0\""},
+        {{"--transits", "80", "367"}, "\"367\""},
+        {{"--transits", "80", "two"}, "\"two\""},
+        {{"--transits", "80", "2.5"}, "\"2.5\""},
+        {{"--transits", "80", "1", "--from"}, "--from"},
+        {{"--transits", "80", "--from", "2023-02-29"}, "\"2023-02-29\""},
+        {{"--transits", "80", "--from", "2024-13-01"}, "\"2024-13-01\""},
+        {{"--transits", "80", "--from", "2024-01-01T24:00"}, "\"2024-01-01T24:00\""},
+        {{"--transits", "80", "--from", "2024-1-1"}, "\"2024-1-1\""},
+        {{"--transits", "80", "--from", "1899-12-31"},
+         "--from 1899-12-31 is before 1900-03-01, where the ephemeris starts"},
+        // The start named as given, and said to be past the span when it is.
+        {{"--transits", "80", "--from", "0000-01-01"},
+         "--from 0000-01-01 is before 1900-03-01, where the ephemeris starts"},
+        {{"--transits", "80", "--from", "2101-01-01"},
+         "--from 2101-01-01 is past 2100-02-28, where the ephemeris ends"},
+        {{"--transits", "80", "30", "--from", "2100-02-20T06:00"},
+         "30 days from 2100-02-20T06:00 run past 2100-02-28, where the ephemeris ends"},
+        {{"--transits", "80", "3", "7"}, "\"7\""},
+        {{"--transits", "80", "--at", "91,13"}, "\"91\""},
+        {{"--transits", "80", "--at", "-90.5,13"}, "\"-90.5\""},
+        {{"--transits", "80", "--at", "52,181"}, "\"181\""},
+        {{"--transits", "80", "--at", "52,-180.01"}, "\"-180.01\""},
+        {{"--transits", "80", "--at", "52"}, "\"52\""},
+        {{"--transits", "80", "--at", "52,13,4"}, "\"52,13,4\""},
+        {{"--transits", "80", "--at", "52,"}, "\"52,\""},
+        {{"--transits", "80", "--at", "abc,def"}, "\"abc,def\""},
+        {{"--transits", "80", "--at", "52.5x,13"}, "\"52.5x,13\""},
+        {{"--transits", "80", "--at", "nan,13"}, "\"nan,13\""},
+        {{"--transits", "80", "--at", "1e1,13"}, "\"1e1,13\""},
+        {{"--transits", "80", "--at", "5-2,13"}, "\"5-2,13\""},
+        {{"--transits", "80", "--at"}, "--at needs a place"},
+        {{"--transits", "80", "--at", "52,13", "--at", "48,2"}, "--at is given twice"},
+        {{"--at", "52,13", "80"}, "--at goes only with --transits"},
+        // The spot's date and drift, in either mode.
+        {{"--transits", "80", "--measured", "2026-02-30"}, "\"2026-02-30\""},
+        {{"--measured", "2026-13-01", "80"}, "\"2026-13-01\""},
+        {{"--transits", "80", "--measured", "26-11-15"}, "\"26-11-15\""},
+        {{"--measured", "", "80"}, "--measured needs the date"},
+        {{"--transits", "80", "--measured"}, "--measured needs the date"},
+        {{"--measured", "1900-02-28", "80"}, "from 1900-03-01 to 2100-02-28"},
+        {{"--transits", "80", "--measured", "2100-03-01"}, "from 1900-03-01 to 2100-02-28"},
+        {{"--measured", "2026-11-15", "--measured", "2026-11-16", "80"},
+         "--measured is given twice"},
+        {{"--measured", "2026-11-15", "--drift", "1.5x", "80"}, "\"1.5x\""},
+        {{"--transits", "80", "--measured", "2026-11-15", "--drift", "nan"}, "\"nan\""},
+        {{"--measured", "2026-11-15", "--drift", "inf", "80"}, "\"inf\""},
+        {{"--measured", "2026-11-15", "--drift", "", "80"}, "--drift takes degrees a month"},
+        {{"--measured", "2026-11-15", "--drift", "10.01", "80"}, "\"10.01\""},
+        {{"--transits", "80", "--measured", "2026-11-15", "--drift", "-11"}, "\"-11\""},
+        {{"--measured", "2026-11-15", "--drift", "1", "--drift", "2", "80"},
+         "--drift is given twice"},
+        {{"--drift", "1.5", "80"}, "--drift goes only with --measured"},
+        {{"--transits", "80", "--drift", "1.5"}, "--drift goes only with --measured"},
+        // One sign: a "+" before a "-" is no number.
+        {{"--measured", "2026-11-15", "--drift", "+-5", "80"}, "\"+-5\""},
+        {{"--transits", "80", "--at", "+-10,+-20"}, "\"+-10,+-20\""},
+        {{"--moons", "80"}, "--moons goes only with --transits"},
+        {{"--transits", "80", "--moons", "--moons"}, "--moons is given twice"},
+        // Every option once but X's own, -display and -geometry (their last wins).
+        {{"--transits", "80", "--from", "2026-01-01", "--from", "2026-02-01"},
+         "--from is given twice"},
+        {{"--transits", "80", "--transits", "90"}, "--transits is given twice"},
+        {{"-w", "--windowed", "80"}, "--windowed is given twice"},
+        {{"--transits", "80", "1", "--moons", "3"}, "\"3\""},
+        {{"--transits", "80", "--moons=yes"}, "\"--moons=yes\""},
+    };
+    for (const auto &c : cases) {
+        Listing run = transits(c.args);
+        std::string line;
+        for (const std::string &a : c.args) line += " " + a;
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0) << line;
+        EXPECT_EQ(run.out, "") << line;
+        EXPECT_EQ(run.err.rfind(builtVandrel() + ": ", 0), 0u) << line << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << line << ": " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << line << ": " << run.err;
+    }
+}
+
+} // namespace
