@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// scripts/dock-preview, which scripts/run uses without a display: the applet docked in Openbox on
-// a virtual display, pictured.
+// scripts/picture's dock, which scripts/run uses without a display: the applet docked in Openbox
+// on a virtual display, pictured.
 #include <gtest/gtest.h>
 
 #include "face_pictures.h"
 #include "frozen_applet.h"
 #include "pictures.h"
 #include "processes.h"
-#include "virtual_display.h"
 
 #include <sys/wait.h>
 
@@ -42,12 +41,11 @@ TEST(Docking, KeptPicturesAreTheModelsFaces) {
 // the picture is the tile's, taken once it shows the face, whatever the moment.
 TEST(Docking, PreviewPicturesTheDockedTileAtEitherMoment) {
     for (const FacePicture &p : FACE_PICTURES) {
-        Xvfb x = startXvfb("320x240x24");
         TempDir dir;
         const std::string png = dir.path + "/tile.png";
-        Child preview = spawn({"bash", std::string(VANDREL_SOURCE_DIR) + "/scripts/dock-preview",
-                               builtVandrel(), png, p.spot},
-                              {"DISPLAY=" + x.name, std::string("FAKETIME=") + p.moment});
+        Child preview = spawn({"bash", std::string(VANDREL_SOURCE_DIR) + "/scripts/picture", "dock",
+                               png, builtVandrel(), p.spot},
+                              {"DISPLAY", std::string("FAKETIME=") + p.moment});
         const int status = waitForExit(preview, 120);
         const std::string err = readAll(preview.err);
         ASSERT_EQ(status, 0) << p.moment << ": " << err;
@@ -68,13 +66,12 @@ TEST(Docking, PreviewOfATileThatNeverDocksFailsWithoutAPicture) {
         {{VANDREL_HOSTILE, "bare-tile"}, "it was not docked in Openbox"},
     };
     for (const auto &c : cases) {
-        Xvfb x = startXvfb("320x240x24");
         TempDir dir;
         std::string png = dir.path + "/tile.png";
         std::vector<std::string> argv = {
-            "bash", std::string(VANDREL_SOURCE_DIR) + "/scripts/dock-preview", c.applet[0], png};
+            "bash", std::string(VANDREL_SOURCE_DIR) + "/scripts/picture", "dock", png, c.applet[0]};
         argv.insert(argv.end(), c.applet.begin() + 1, c.applet.end());
-        Child preview = spawn(argv, {"DISPLAY=" + x.name, "VANDREL_PREVIEW_SECONDS=5", "FAKETIME"});
+        Child preview = spawn(argv, {"DISPLAY", "VANDREL_PICTURE_SECONDS=5", "FAKETIME"});
         int status = waitForExit(preview, 120);
         std::string err = readAll(preview.err);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
