@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The compiled-in artwork: the sprite sheet in XPM 3 form and the window's shape mask.
+// The art: the compiled-in artwork, the sprite sheet in XPM 3 form and the window's shape mask
+// (regions.h maps the sheet, enlarge.h makes it larger).
 #pragma once
 
 constexpr int SHEET_XPM_LINES = 161; // values line, 12 colours, 148 pixel rows

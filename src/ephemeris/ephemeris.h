@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Jupiter and its Galilean satellites from the day count: a short low-precision theory.
+// The face's ephemeris: what the sky does at a moment, with no X and no command line. Here,
+// Jupiter and its Galilean satellites from the day count, a short low-precision theory.
 #pragma once
 
 #include <ctime>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The transit list's text: when the spot's longitude crosses the central meridian, over the
-// window of days the command line asks for.
+// The observer's list, --transits: its text, when the spot's longitude crosses the central
+// meridian (and with --moons what the moons do) over the window of days the line asks for.
 #pragma once
 
 #include "cmdline/options.h"
