@@ -38,8 +38,6 @@
 
 namespace {
 
-constexpr double DEGREES_PER_RADIAN = 180 / PI;
-
 void printFace(const char *utc, double distance, double cmDegrees, double decDegrees,
                const SatelliteOffset offsets[SATELLITE_COUNT], int longitude) {
     std::printf("%s %.9f %.9f %.9f", utc, distance, cmDegrees, decDegrees);

@@ -10,6 +10,7 @@ constexpr double PI = std::numbers::pi;
 constexpr double TWO_PI = 2 * PI;
 constexpr double HALF_PI = PI / 2;
 constexpr double THREE_HALF_PI = 3 * PI / 2;
+constexpr double RADIANS_PER_DEGREE = PI / 180, DEGREES_PER_RADIAN = 180 / PI;
 
 // Julian Day of a calendar date; true from 1900 March 1 to 2100 February 28 (no century rule).
 double julianDay(double year, double month, double day, double hour, double minute, double second);

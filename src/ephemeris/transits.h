@@ -10,7 +10,7 @@
 // degree of error in the spot's longitude.
 constexpr double MERIDIAN_DEGREES_PER_DAY = 870.27;
 constexpr double MINUTES_PER_DEGREE = 1440 / MERIDIAN_DEGREES_PER_DAY;
-// Closer to the Sun than this, Jupiter is lost in the twilight.
+// Closer to the Sun than this, in degrees, Jupiter is lost in the twilight.
 constexpr double UNOBSERVABLE_ELONGATION = 15;
 
 // The day counts in [from, to) at which the central meridian stands at longitude (degrees, any

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr double DEG = PI / 180;
 // System II: W = 43.3 + 870.270 d from J2000 (TT) at the moment the light left Jupiter.
-constexpr double W_AT_J2000 = 43.3;
+constexpr double W_AT_J2000_DEGREES = 43.3;
 
 // ΔT by segments: from the first year on which the polynomial holds, its origin and
 // coefficients of (year - origin)^0..5. After 2050 the long-term parabola takes over.
@@ -34,9 +33,9 @@ double meridianSeen(const Sighting &s) {
     const Vector towardsEarth = unit(s.earth - s.jupiter);
     // Longitudes count from the node of Jupiter's equator on the Earth's equator of J2000.
     const Vector node = unit(cross({0, 0, 1}, pole));
-    const double theta =
-        std::atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) / DEG;
-    const double w = W_AT_J2000 + MERIDIAN_DEGREES_PER_DAY * s.emitted;
+    const double theta = std::atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) /
+                         RADIANS_PER_DEGREE;
+    const double w = W_AT_J2000_DEGREES + MERIDIAN_DEGREES_PER_DAY * s.emitted;
     return foldDegrees(w - theta);
 }
 
@@ -62,16 +61,18 @@ double transitNear(const PlanetTable &planets, double d, const SpotMeasurement &
 
 Vector jupiterPole(double t) {
     const double T = t / 36525;
-    const double a = DEG * (99.360714 + 4850.4046 * T), b = DEG * (175.895369 + 1191.9605 * T),
-                 c = DEG * (300.323162 + 262.5475 * T), d = DEG * (114.012305 + 6070.2476 * T),
-                 e = DEG * (49.511251 + 64.3000 * T);
+    const double a = RADIANS_PER_DEGREE * (99.360714 + 4850.4046 * T),
+                 b = RADIANS_PER_DEGREE * (175.895369 + 1191.9605 * T),
+                 c = RADIANS_PER_DEGREE * (300.323162 + 262.5475 * T),
+                 d = RADIANS_PER_DEGREE * (114.012305 + 6070.2476 * T),
+                 e = RADIANS_PER_DEGREE * (49.511251 + 64.3000 * T);
     const double alpha = 268.056595 - 0.006499 * T + 0.000117 * std::sin(a) +
                          0.000938 * std::sin(b) + 0.001432 * std::sin(c) + 0.000030 * std::sin(d) +
                          0.002150 * std::sin(e);
     const double delta = 64.495303 + 0.002413 * T + 0.000050 * std::cos(a) +
                          0.000404 * std::cos(b) + 0.000617 * std::cos(c) - 0.000013 * std::cos(d) +
                          0.000926 * std::cos(e);
-    return direction(alpha * DEG, delta * DEG);
+    return direction(alpha * RADIANS_PER_DEGREE, delta * RADIANS_PER_DEGREE);
 }
 
 double deltaT(double d) {

@@ -19,13 +19,13 @@ namespace {
 
 constexpr double KM_PER_AU = 149597870.7;
 // Jupiter's radii (IAU, at one bar), the equatorial in AU.
-constexpr double EQUATORIAL_RADIUS = 71492 / KM_PER_AU, POLAR_TO_EQUATORIAL = 66854.0 / 71492;
+constexpr double EQUATORIAL_RADIUS_AU = 71492 / KM_PER_AU, POLAR_TO_EQUATORIAL = 66854.0 / 71492;
 // The fastest each function can change, in equatorial radii a day: the moon's speed about
 // Jupiter, stretched by the flattening, with room for the turning lines of sight.
-constexpr double FASTEST[MOON_COUNT] = {25, 20, 16, 12};
+constexpr double FASTEST_RADII_PER_DAY[MOON_COUNT] = {25, 20, 16, 12};
 // The least step, a day's fraction: no event lasts so briefly.
-constexpr double LEAST_STEP = 1.0 / 1440;
-constexpr double REFINED = 1e-7; // days, about 0.01 s
+constexpr double LEAST_STEP_DAYS = 1.0 / 1440;
+constexpr double REFINED_DAYS = 1e-7; // about 0.01 s
 
 // Where the line through point (from Jupiter's centre) along direction passes, in equatorial
 // radii outside the limb; negative when it crosses the disk. The flattened body is stretched
@@ -35,7 +35,7 @@ double outsideLimb(Vector point, Vector direction, Vector pole) {
     const Vector p = point + (stretch * dot(point, pole)) * pole;
     const Vector d = direction + (stretch * dot(direction, pole)) * pole;
     const Vector closest = p - (dot(p, d) / dot(d, d)) * d;
-    return length(closest) / EQUATORIAL_RADIUS - 1;
+    return length(closest) / EQUATORIAL_RADIUS_AU - 1;
 }
 
 // The two functions for one moon at one moment, and on which side of Jupiter it is.
@@ -93,7 +93,7 @@ Seen seenAt(const PlanetTable &planets, int which, double day) {
 // it is negative at a.
 double rootBetween(const PlanetTable &planets, int which, double a, double b, bool fromEarth,
                    bool aInside) {
-    return bisect(a, b, REFINED, [&](double middle) {
+    return bisect(a, b, REFINED_DAYS, [&](double middle) {
         const Seen s = seenAt(planets, which, middle);
         return ((fromEarth ? s.fromEarth : s.fromSun) < 0) == aInside;
     });
@@ -128,7 +128,8 @@ std::vector<MoonEvent> findMoonEvents(const PlanetTable &planets, double from, d
         Seen now = seenAt(planets, which, day);
         while (day < to) {
             const double nearest = std::min(std::fabs(now.fromEarth), std::fabs(now.fromSun));
-            const double next = std::min(to, day + std::max(nearest / FASTEST[which], LEAST_STEP));
+            const double next = std::min(
+                to, day + std::max(nearest / FASTEST_RADII_PER_DAY[which], LEAST_STEP_DAYS));
             const Seen then = seenAt(planets, which, next);
             if ((now.fromEarth < 0) != (then.fromEarth < 0))
                 addEvent(events, rootBetween(planets, which, day, next, true, now.fromEarth < 0),

@@ -10,15 +10,14 @@
 
 namespace {
 
-constexpr double DEG = PI / 180;
 // The obliquity of the ecliptic at J2000 (IAU 1976).
-constexpr double OBLIQUITY_J2000 = 23.4392911 * DEG;
+constexpr double OBLIQUITY_J2000_RADIANS = 23.4392911 * RADIANS_PER_DEGREE;
 
 Vector onEquator(const ln_helio_posn &p) {
-    const double l = p.L * DEG, b = p.B * DEG;
+    const double l = p.L * RADIANS_PER_DEGREE, b = p.B * RADIANS_PER_DEGREE;
     const double x = p.R * std::cos(b) * std::cos(l), y = p.R * std::cos(b) * std::sin(l),
                  z = p.R * std::sin(b);
-    const double c = std::cos(OBLIQUITY_J2000), s = std::sin(OBLIQUITY_J2000);
+    const double c = std::cos(OBLIQUITY_J2000_RADIANS), s = std::sin(OBLIQUITY_J2000_RADIANS);
     return {x, y * c - z * s, y * s + z * c};
 }
 

@@ -30,8 +30,8 @@ ln_hrz_posn seen(ln_equ_posn j2000, const ln_lnlat_posn &observer, double julian
 
 // A direction as libnova takes it, in degrees.
 ln_equ_posn equatorial(Vector v) {
-    constexpr double DEGREES = 180 / PI;
-    return {std::atan2(v.y, v.x) * DEGREES, std::atan2(v.z, std::hypot(v.x, v.y)) * DEGREES};
+    return {std::atan2(v.y, v.x) * DEGREES_PER_RADIAN,
+            std::atan2(v.z, std::hypot(v.x, v.y)) * DEGREES_PER_RADIAN};
 }
 
 double julianDayOf(std::time_t utc) {
