@@ -31,9 +31,9 @@ tops=$(tar -tzf "$tarball" | cut -d/ -f1 | sort -u)
 tar -xzf "$tarball" -C "$tmp"
 tree="$tmp/vandrel-$version"
 cmake -S "$tree" -B "$tmp/build" -DVANDREL_TESTS=ON >"$tmp/log" 2>&1 || fail "configure: $(tail "$tmp/log")"
-cmake --build "$tmp/build" -j"$(nproc)" --target vandrel compressed_docs ephemeris_test args_test >"$tmp/log" 2>&1 ||
+cmake --build "$tmp/build" -j"$(nproc)" --target vandrel compressed_docs ephemeris_test cmdline_test >"$tmp/log" 2>&1 ||
     fail "build: $(tail "$tmp/log")"
-(cd "$tmp/build" && ctest -R '^(DisplayName|SpotArgument|UpdateCadence|TimeBase|ReduceAngle|Ephemeris)' \
+(cd "$tmp/build" && ctest -R '^(SpotArgument|Dates|CommandLine|TimeBase|ReduceAngle|Ephemeris)' \
     --no-tests=error >"$tmp/log" 2>&1) || fail "tests: $(tail "$tmp/log")"
 DESTDIR="$tmp/root" cmake --install "$tmp/build" --prefix /usr >/dev/null
 for file in usr/bin/vandrel usr/share/man/man1/vandrel.1.gz usr/share/doc/vandrel/NEWS \
