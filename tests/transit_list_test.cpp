@@ -413,6 +413,48 @@ TEST(TransitList, TheMoonsEventsInTimeOrderWithTheSpots) {
         << run.out;
 }
 
+// Beside the moons' events, the words on the longitude's error and a measurement's age speak of
+// the spot's times, which alone they touch; without the moons they keep their plain words.
+TEST(TransitList, BesideTheMoonsTheErrorsAreTheSpots) {
+    const struct {
+        const char *measured;
+        const char *said; // with --moons, the age's lines or none
+    } cases[] = {
+        {"2026-12-01", nullptr},
+        {"2024-12-15", "Measured 24 months before the list's start: the spot's times may be off\n"
+                       "by up to 58 minutes; a newer measurement mends it.\n"},
+        {"2027-11-15", "Measured 11 months after the list's start and carried back to it: the\n"
+                       "spot's times may be off by up to 27 minutes; a measurement nearer it "
+                       "mends it.\n"},
+        {"2060-01-01", "Measured 397 months after the list's start: the spot may have drifted a "
+                       "whole\nturn or more since, so the spot's times cannot place it.\n"},
+    };
+    for (const auto &c : cases) {
+        const std::vector<std::string> args = {"--transits", "80",         "1",       "--from",
+                                               "2026-12-15", "--measured", c.measured};
+        std::vector<std::string> withMoons = args;
+        withMoons.push_back("--moons");
+        const Listing run = transits(withMoons), plain = transits(args);
+        ASSERT_TRUE(succeeded(run)) << run.err;
+        ASSERT_TRUE(succeeded(plain)) << plain.err;
+        if (c.said) {
+            EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        }
+        EXPECT_NE(run.out.find("A degree of error in the spot's longitude moves its times by 1.65 "
+                               "minutes.\nThe spot is well placed for about 50 minutes either "
+                               "side of its transits.\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("these times"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(": the times"), std::string::npos) << run.out;
+        EXPECT_NE(plain.out.find("A degree of error in the spot's longitude moves these times by "
+                                 "1.65 minutes.\nThe spot is well placed for about 50 minutes "
+                                 "either side of each.\n"),
+                  std::string::npos)
+            << plain.out;
+    }
+}
+
 // From a place the moons' events are held to the spot's rule, and the count covers both.
 TEST(TransitList, TheMoonsSeenFromAPlace) {
     const std::vector<std::string> all = {"--transits",       "80",      "4",          "--from",

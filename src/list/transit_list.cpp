@@ -133,8 +133,9 @@ double ageError(double months, bool driftGiven) {
 }
 
 // For a measurement more than six months from the list's start, what its age may cost, and what
-// mends it: a newer one, or for one made after the start, one nearer it.
-void printAge(std::FILE *out, const Spot &spot, double firstDay) {
+// mends it: a newer one, or for one made after the start, one nearer it. Beside the moons' events,
+// which its age does not touch, it speaks of the spot's times.
+void printAge(std::FILE *out, const Spot &spot, double firstDay, bool moons) {
     const double months = std::fabs(firstDay - spot.day) / DAYS_PER_MONTH;
     if (months <= FRESH_MONTHS) return;
     const bool before = spot.day < firstDay;
@@ -145,18 +146,21 @@ void printAge(std::FILE *out, const Spot &spot, double firstDay) {
     if (error >= ROTATION_MINUTES)
         std::fprintf(out,
                      "Measured %s months %s the list's start: the spot may have drifted a whole\n"
-                     "turn or more since, so these times cannot place it.\n",
-                     age, before ? "before" : "after");
+                     "turn or more since, so %s cannot place it.\n",
+                     age, before ? "before" : "after", moons ? "the spot's times" : "these times");
     else if (before)
         std::fprintf(out,
-                     "Measured %s months before the list's start: the times may be off by up\n"
-                     "to %.0f minutes; a newer measurement mends it.\n",
+                     moons ? "Measured %s months before the list's start: the spot's times may be "
+                             "off\nby up to %.0f minutes; a newer measurement mends it.\n"
+                           : "Measured %s months before the list's start: the times may be off by "
+                             "up\nto %.0f minutes; a newer measurement mends it.\n",
                      age, error);
     else
-        std::fprintf(out,
-                     "Measured %s months after the list's start and carried back to it: the\n"
-                     "times may be off by up to %.0f minutes; a measurement nearer it mends it.\n",
-                     age, error);
+        std::fprintf(
+            out,
+            "Measured %s months after the list's start and carried back to it: the\n"
+            "%stimes may be off by up to %.0f minutes; a measurement nearer it mends it.\n",
+            age, moons ? "spot's " : "", error);
 }
 
 // How many transits of the window the place cannot see, and why; the first reason counts.
@@ -288,7 +292,7 @@ void printHeader(std::FILE *out, const CommandLine &line, const Window &window) 
     if (elongation < UNOBSERVABLE_ELONGATION) std::fprintf(out, ": too close to it to be observed");
     std::fprintf(out, ".\n");
     printNearTheSun(out, window.firstDay, window.days, window.first);
-    if (line.spot.dated) printAge(out, line.spot, window.firstDay);
+    if (line.spot.dated) printAge(out, line.spot, window.firstDay, line.moons);
 }
 
 // A line for each entry the place can see (every one without --at), then with --at how many
@@ -332,12 +336,16 @@ void printRows(std::FILE *out, const CommandLine &line, const std::vector<Entry>
                      line.moons ? "event" : "transit");
 }
 
-// What an observer needs to judge the times.
+// What an observer needs to judge the times; beside the moons' events, of the spot's alone.
 void printFooter(std::FILE *out, const CommandLine &line) {
-    std::fprintf(out,
-                 "A degree of error in the spot's longitude moves these times by %.2f minutes.\n"
-                 "The spot is well placed for about 50 minutes either side of each.\n",
-                 MINUTES_PER_DEGREE);
+    std::fprintf(
+        out,
+        line.moons ? "A degree of error in the spot's longitude moves its times by %.2f minutes.\n"
+                     "The spot is well placed for about 50 minutes either side of its transits.\n"
+                   : "A degree of error in the spot's longitude moves these times by %.2f "
+                     "minutes.\nThe spot is well placed for about 50 minutes either side of "
+                     "each.\n",
+        MINUTES_PER_DEGREE);
     if (line.moons)
         std::fprintf(out, "A moon's transit or occultation begins or ends as the limb crosses its "
                           "centre,\nits shadow's as the limb crosses the shadow's centre; an "
