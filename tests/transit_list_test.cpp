@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ TEST(TransitList, FromAGivenMomentInUtcAndLocalTime) {
     Listing run = transits({"--transits", "180", "1", "--from", "2000-01-01T12:00"}, {"TZ=CET-1"});
     ASSERT_TRUE(succeeded(run)) << run.status << run.err;
     ASSERT_EQ(run.times.size(), 3u) << run.out; // a day holds 2.4 rotations
-    EXPECT_EQ(run.times[0], "2000-01-01 12:10 UTC  2000-01-01 13:10 CET");
+    EXPECT_EQ(run.times[0], "2000-01-01 12:10 UTC  Sat 13:10 CET");
     EXPECT_NE(run.out.find("longitude 180"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("105° from the Sun"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("1.65 minutes"), std::string::npos) << run.out;
@@ -98,42 +100,66 @@ TEST(TransitList, FiguresReadAsTheyAreShown) {
                    {"TZ=AVERYLONGZONENAMETHATNOLINEOFTHELISTHASROOMFORWHATEVERITSLENGTHWOULDBE-1"});
     ASSERT_TRUE(succeeded(run)) << run.err;
     ASSERT_FALSE(run.times.empty());
-    EXPECT_EQ(run.times[0], "2026-12-14 02:22 UTC  2026-12-14 03:22 +0100") << run.out;
+    EXPECT_EQ(run.times[0], "2026-12-14 02:22 UTC  Mon 03:22 +0100") << run.out;
 }
 
 // A list reads as a table: the local time on every line or on none (London in winter shows
-// GMT beside UTC on every line), the lines around the times within 80 columns, degrees written
-// one way, and the days of the window within 15 degrees of the Sun (Astronomy Engine's angle at
-// each day's start: 14.45 on 2027-08-12, 15.67 on 2027-09-21).
+// GMT beside UTC on every line), every line within 80 columns in any zone, the moons' lines and
+// the sky of --at too, in columns that stand still where summer time begins or ends; the lines
+// that begin with a digit are the events and nothing else; degrees written one way, and the days
+// of the window within 15 degrees of the Sun (Astronomy Engine's angle at each day's start:
+// 14.45 on 2027-08-12, 15.67 on 2027-09-21).
 TEST(TransitList, ReadsAsATable) {
     Listing london =
         transits({"--transits", "80", "1", "--from", "2026-12-14"}, {"TZ=Europe/London"});
     ASSERT_TRUE(succeeded(london)) << london.err;
     ASSERT_FALSE(london.times.empty());
     for (const std::string &line : london.times)
-        EXPECT_EQ(line.substr(20, 24), "  " + line.substr(0, 16) + " GMT") << london.out;
-    EXPECT_EQ(london.times[0], "2026-12-14 02:22 UTC  2026-12-14 02:22 GMT");
+        EXPECT_EQ(line.substr(20), "  Mon " + line.substr(11, 5) + " GMT") << london.out;
+    EXPECT_EQ(london.times[0], "2026-12-14 02:22 UTC  Mon 02:22 GMT");
 
     const std::vector<std::vector<std::string>> lists = {
         {"--transits", "80", "366", "--from", "2027-01-01"},
         {"--transits", "80", "3", "--from", "2026-12-14T18:00", "--at", "-41.3,-174.8",
          "--measured", "2026-11-15T12:00", "--drift", "-10", "--moons"},
-        {"--transits", "359", "366", "--from", "2026-01-01", "--at", "-70,0", "--moons",
+        {"--transits", "359", "366", "--from", "2026-01-01", "--at", "-43.5,172.6", "--moons",
          "--measured", "2020-01-01"},
     };
+    // Zones whose names are three to five characters wide, one that changes its name in summer
+    // (CET, CEST), and one whose name is too wide for the line.
+    const char *const zones[] = {"Europe/Berlin", "Australia/Sydney", "Asia/Tehran",
+                                 "Pacific/Chatham", "<ABCDEFGHIJKL>-5:45"};
+    for (const char *zone : zones)
+        for (const std::vector<std::string> &args : lists) {
+            Listing run = transits(args, {std::string("TZ=") + zone});
+            ASSERT_TRUE(succeeded(run)) << zone << ": " << run.err;
+            // The sky starts at the same column on every line of times, the moons' events among
+            // the spot's, across summer time (bytes and characters agree before it).
+            for (const std::string &line : run.times)
+                EXPECT_EQ(line.find("° "), run.times[0].find("° ")) << zone << ": " << line;
+            int left = 0, all = 0;
+            std::istringstream lines(run.out);
+            for (std::string line; std::getline(lines, line);) {
+                std::size_t columns = 0; // characters, not the bytes of UTF-8
+                for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+                EXPECT_LE(columns, 80u) << zone << ": " << line;
+                if (std::sscanf(line.c_str(), "None of the %d", &all) == 1)
+                    left = all;
+                else if (std::sscanf(line.c_str(), "All %d", &all) == 1)
+                    left = 0;
+                else
+                    std::sscanf(line.c_str(), "Left out, %d of the %d", &left, &all);
+            }
+            // What grep '^[0-9]' keeps is the events, each once: as many as the count says.
+            if (all) {
+                EXPECT_EQ(static_cast<int>(run.times.size()), all - left) << zone;
+            }
+        }
     for (const std::vector<std::string> &args : lists) {
         Listing run = transits(args, {"TZ=Europe/Berlin"});
-        ASSERT_TRUE(succeeded(run)) << run.err;
-        // The lines of times in columns, the moons' events among the spot's: Jupiter's height
-        // starts at the same column on each (bytes and characters agree before it).
-        for (const std::string &line : run.times)
-            EXPECT_EQ(line.find(" Jupiter "), run.times[0].find(" Jupiter ")) << line;
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) {
             if (line[0] >= '0' && line[0] <= '9') continue;
-            std::size_t columns = 0; // characters, not the bytes of UTF-8
-            for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
-            EXPECT_LE(columns, 80u) << line;
             for (std::size_t at = line.find(" degree"); at != std::string::npos;
                  at = line.find(" degree", at + 1))
                 EXPECT_FALSE(at > 0 && std::isdigit(static_cast<unsigned char>(line[at - 1])))
@@ -197,9 +223,19 @@ TEST(TransitList, AWindowStartingOrEndingAtATransit) {
 }
 
 // The lines of times of a listing, each up to its local time: what --at keeps of them.
+// A line of times without the sky that --at ends it with (Jupiter's altitude, two digits, and
+// its direction), nor the spaces before it; null when it has none.
+std::optional<std::string> withoutSky(const std::string &line) {
+    const std::size_t degrees = line.rfind("° ");
+    if (degrees == std::string::npos || degrees < 2) return std::nullopt;
+    std::string bare = line.substr(0, degrees - 2);
+    bare.erase(bare.find_last_not_of(' ') + 1);
+    return bare;
+}
+
 std::vector<std::string> timesOnly(const Listing &run) {
     std::vector<std::string> times;
-    for (const std::string &line : run.times) times.push_back(line.substr(0, line.find("  Jup")));
+    for (const std::string &line : run.times) times.push_back(withoutSky(line).value_or(line));
     return times;
 }
 
@@ -215,36 +251,34 @@ TEST(TransitList, AtAPlaceOnlyWhatCanBeSeenFromThere) {
         // Berlin, in its own time: the last crosses local midnight.
         {{"--transits", "80", "3", "--from", "2026-12-14T18:00", "--at", "52.52,13.40"},
          {"TZ=Europe/Berlin"},
-         {"2026-12-14 22:13 UTC  2026-12-14 23:13 CET  Jupiter 17° high in the E",
-          "2026-12-16 04:00 UTC  2026-12-16 05:00 CET  Jupiter 50° high in the SSW",
-          "2026-12-16 23:51 UTC  2026-12-17 00:51 CET  Jupiter 33° high in the ESE"},
+         {"2026-12-14 22:13 UTC  Mon 23:13 CET  17° E",
+          "2026-12-16 04:00 UTC  Wed 05:00 CET  50° SSW",
+          "2026-12-16 23:51 UTC  Thu 00:51 CET  33° ESE"},
          "seen from 52.52 N 13.40 E, with the Sun 6° or more below the horizon\nand Jupiter 10° "
-         "or more above it:\n",
+         "or more above it, its altitude and direction ending each line:\n",
          "Left out, 4 of the 7 transits:\nin daylight or twilight: 3; with Jupiter lower than "
          "10°: 1.\n"},
         // Either side of the date line.
         {{"--transits", "80", "6", "--from", "2026-12-14", "--at", "-41.3,174.8"},
          {"TZ=UTC"},
-         {"2026-12-16 13:56 UTC  Jupiter 24° high in the NE",
-          "2026-12-18 15:34 UTC  Jupiter 34° high in the NNE"},
+         {"2026-12-16 13:56 UTC  24° NE", "2026-12-18 15:34 UTC  34° NNE"},
          "seen from 41.30 S 174.80 E,",
          "Left out, 13 of the 15 transits:"},
         {{"--transits", "80", "2", "--from", "2026-12-14", "--at", "21.3,-157.8"},
          {"TZ=UTC"},
-         {"2026-12-14 12:18 UTC  Jupiter 51° high in the E"},
+         {"2026-12-14 12:18 UTC  51° E"},
          "seen from 21.30 N 157.80 W,",
          "Left out, 4 of the 5 transits:"},
         {{"--at", "-33.9,18.4", "--transits", "80", "2", "--from", "2026-12-14"},
          {"TZ=UTC"},
-         {"2026-12-14 02:22 UTC  Jupiter 41° high in the NNE"},
+         {"2026-12-14 02:22 UTC  41° NNE"},
          "seen from 33.90 S 18.40 E,",
          "Left out, 4 of the 5 transits:"},
         // Polar night at 78 N in December: Jupiter circles low; midnight sun in June.
         {{"--transits", "80", "2", "--from", "2026-12-14", "--at", "78,15"},
          {"TZ=UTC"},
-         {"2026-12-14 02:22 UTC  Jupiter 25° high in the SSE",
-          "2026-12-14 22:13 UTC  Jupiter 16° high in the E",
-          "2026-12-15 08:09 UTC  Jupiter 17° high in the WSW"},
+         {"2026-12-14 02:22 UTC  25° SSE", "2026-12-14 22:13 UTC  16° E",
+          "2026-12-15 08:09 UTC  17° WSW"},
          "seen from 78.00 N 15.00 E,",
          "Left out, 2 of the 5 transits:\nwith Jupiter lower than 10°: 2.\n"},
         {{"--transits", "80", "2", "--from", "2026-06-10", "--at", "78,15"},
@@ -466,12 +500,10 @@ TEST(TransitList, TheMoonsSeenFromAPlace) {
     ASSERT_TRUE(succeeded(run)) << run.err;
     ASSERT_FALSE(run.times.empty());
     for (const std::string &line : run.times) {
-        const std::size_t sky = line.find("  Jupiter ");
-        ASSERT_NE(sky, std::string::npos) << line;
+        const std::optional<std::string> bare = withoutSky(line);
+        ASSERT_TRUE(bare) << line;
         // The same line as without --at, the code padded to its column.
-        std::string bare = line.substr(0, sky);
-        bare.erase(bare.find_last_not_of(' ') + 1);
-        EXPECT_NE(std::find(every.times.begin(), every.times.end(), bare), every.times.end())
+        EXPECT_NE(std::find(every.times.begin(), every.times.end(), *bare), every.times.end())
             << line << " is not in the list without --at";
     }
     const std::size_t left = every.times.size() - run.times.size();

@@ -50,6 +50,10 @@ constexpr double MARGIN_DAYS = 1.0 / 1440;
 constexpr const char *SPOT_LINE = "Red Spot on the meridian";
 constexpr const char *SPOT_CODE = "GRS";
 constexpr int WHAT_WIDTH = 27; // the longest, "Ganymede occultation begins"
+constexpr int CODE_WIDTH = 4;  // "Tr.I"
+// A zone's name wider than this is given as its offset, "+0330", so that a line with the moons,
+// the local time and the sky keeps within 80 columns.
+constexpr std::size_t ZONE_WIDTH = 5;
 
 // A line of the list: the minute it is shown at and, with --moons, what happens then.
 struct Entry {
@@ -58,15 +62,34 @@ struct Entry {
     const char *code;
 };
 
-void printMinute(std::FILE *out, std::time_t t, bool local) {
+// The minute t in UTC, as every line of times begins.
+void printMinute(std::FILE *out, std::time_t t) {
     std::tm when;
-    char text[64];
-    if (local ? localtime_r(&t, &when) == nullptr : gmtime_r(&t, &when) == nullptr) return;
-    // A zone's name too long for the line is given as its offset instead.
-    if (std::strftime(text, sizeof text, local ? "%Y-%m-%d %H:%M %Z" : "%Y-%m-%d %H:%M UTC",
-                      &when) == 0)
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M %z", &when);
-    std::fputs(text, out);
+    char text[32];
+    if (gmtime_r(&t, &when) != nullptr &&
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &when))
+        std::fputs(text, out);
+}
+
+// The local zone's name at t, or its offset where the name is too wide.
+std::string zoneAt(std::time_t t) {
+    std::tm when;
+    char name[64] = "";
+    if (localtime_r(&t, &when) == nullptr) return "";
+    const std::size_t length = std::strftime(name, sizeof name, "%Z", &when);
+    if (length == 0 || length > ZONE_WIDTH) std::strftime(name, sizeof name, "%z", &when);
+    return name;
+}
+
+// The same minute on the local clock, beside the UTC one: its weekday tells its date, which is
+// the UTC date's or a day either side; the zone's name padded to width, so that the columns stand
+// still where summer time begins or ends.
+void printLocalMinute(std::FILE *out, std::time_t t, int width) {
+    std::tm when;
+    char text[32];
+    if (localtime_r(&t, &when) == nullptr || !std::strftime(text, sizeof text, "%a %H:%M", &when))
+        return;
+    std::fprintf(out, "  %s %-*s", text, width, zoneAt(t).c_str());
 }
 
 // Whether the local clock reads otherwise than UTC at t.
@@ -272,14 +295,14 @@ void printHeader(std::FILE *out, const CommandLine &line, const Window &window) 
         std::fprintf(out, "System II longitude %s\n", longitudeName(line.spot.longitude).c_str());
     std::fprintf(out, "on Jupiter's central meridian, %d day%s from ", window.days,
                  window.days == 1 ? "" : "s");
-    printMinute(out, window.first, false);
+    printMinute(out, window.first);
     if (line.moons)
         std::fprintf(
             out, ",\nwith the four Galilean moons' transits, shadows, eclipses and occultations");
     if (line.atGiven)
         std::fprintf(out,
                      ",\nseen from %s, with the Sun %d° or more below the horizon\nand Jupiter %d° "
-                     "or more above it",
+                     "or more above it, its altitude and direction ending each line",
                      placeName(line.at).c_str(), -SUN_BELOW, JUPITER_ABOVE);
     std::fprintf(out, ":\n");
     const double elongation = solarElongation(window.firstDay);
@@ -302,6 +325,11 @@ void printRows(std::FILE *out, const CommandLine &line, const std::vector<Entry>
     // The local time on every line or on none: where the zone ever differs from UTC.
     bool local = daylight != 0 || timezone != 0;
     for (const Entry &entry : entries) local = local || localDiffers(entry.minute);
+    // The zone's column as wide as its widest name in the window, where a column follows it.
+    int zoneWidth = 0;
+    if (local && (line.moons || line.atGiven))
+        for (const Entry &entry : entries)
+            zoneWidth = std::max(zoneWidth, static_cast<int>(zoneAt(entry.minute).size()));
     int inDaylight = 0, low = 0;
     for (const Entry &entry : entries) {
         const std::time_t minute = entry.minute;
@@ -318,17 +346,16 @@ void printRows(std::FILE *out, const CommandLine &line, const std::vector<Entry>
                 continue;
             }
         }
-        printMinute(out, minute, false);
-        if (local) {
-            std::fputs("  ", out);
-            printMinute(out, minute, true);
-        }
+        printMinute(out, minute);
+        if (local) printLocalMinute(out, minute, zoneWidth);
         if (line.moons)
-            std::fprintf(out, "  %-*s  %-*s", WHAT_WIDTH, entry.what.c_str(), line.atGiven ? 4 : 0,
-                         entry.code);
+            std::fprintf(out, "  %-*s  %-*s", WHAT_WIDTH, entry.what.c_str(),
+                         line.atGiven ? CODE_WIDTH : 0, entry.code);
+        // Jupiter's altitude and direction; one space after a code keeps the line within 80
+        // columns with the widest zone's name.
         if (line.atGiven)
-            std::fprintf(out, "  Jupiter %ld° high in the %s", std::lround(sky.jupiterAltitude),
-                         compassPoint(sky.jupiterAzimuth));
+            std::fprintf(out, "%s%ld° %s", line.moons ? " " : "  ",
+                         std::lround(sky.jupiterAltitude), compassPoint(sky.jupiterAzimuth));
         std::fputc('\n', out);
     }
     if (line.atGiven)
