@@ -489,6 +489,68 @@ TEST(TransitList, BesideTheMoonsTheErrorsAreTheSpots) {
     }
 }
 
+// The lines of the list between two lines of times, or before the first: what it says there.
+std::vector<std::string> saidBefore(const Listing &run, const std::string &time) {
+    std::vector<std::string> said;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(time, 0) == 0) return said;
+        if (std::isdigit(static_cast<unsigned char>(line[0])))
+            said.clear();
+        else if (line.find(" under way since ") != std::string::npos)
+            said.push_back(line);
+    }
+    return {};
+}
+
+// A list that starts while the moons' events are under way says so before its first line of
+// times: on the night of 2026-12-18/19, Europa's and Io's shadows are on the disk from 23:17 and
+// both moons in front of it from 00:22 (the events of the list that starts the evening before,
+// which the moons' test holds to the reference). From a place, the same as each night begins: on
+// 2026-12-20 in Berlin, Jupiter comes into view after Europa's eclipse, Io's transit and
+// Ganymede's occultation began. A moon seen again from behind the disk is out of the shadow too,
+// its eclipse's end hidden: the eclipse Io entered at 02:02 on the 18th is over by nightfall.
+TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
+    const Listing evening =
+        transits({"--transits", "80", "1", "--from", "2026-12-18T18:00", "--moons"});
+    for (const char *begins :
+         {"2026-12-18 22:07 UTC  Europa shadow begins", "2026-12-18 23:17 UTC  Io shadow begins",
+          "2026-12-19 00:21 UTC  Europa transit begins", "2026-12-19 00:22 UTC  Io transit begins"})
+        EXPECT_NE(evening.out.find(begins), std::string::npos) << evening.out;
+    const Listing night =
+        transits({"--transits", "80", "1", "--from", "2026-12-19T01:00", "--moons"});
+    ASSERT_TRUE(succeeded(night)) << night.err;
+    EXPECT_EQ(saidBefore(night, "2026-12-19 01:02 UTC"),
+              (std::vector<std::string>{"Europa shadow under way since 2026-12-18 22:07 UTC",
+                                        "Io shadow under way since 2026-12-18 23:17 UTC",
+                                        "Europa transit under way since 00:21 UTC",
+                                        "Io transit under way since 00:22 UTC"}))
+        << night.out;
+    // Without the moons, or in a list that starts with nothing under way, nothing is said.
+    const Listing spot = transits({"--transits", "80", "1", "--from", "2026-12-19T01:00"});
+    EXPECT_EQ(spot.out.find("under way"), std::string::npos) << spot.out;
+
+    const std::vector<std::string> days = {"--transits",       "80",     "3", "--from",
+                                           "2026-12-18T12:00", "--moons"};
+    std::vector<std::string> berlin = days;
+    berlin.insert(berlin.end(), {"--at", "52.52,13.40"});
+    const Listing all = transits({"--transits", "80", "4", "--from", "2026-12-18", "--moons"}),
+                  there = transits(berlin, {"TZ=Europe/Berlin"});
+    ASSERT_TRUE(succeeded(there)) << there.err;
+    for (const char *begins :
+         {"2026-12-18 02:02 UTC  Io eclipse begins", "2026-12-18 05:27 UTC  Io occultation ends",
+          "2026-12-20 16:51 UTC  Europa eclipse begins", "2026-12-20 18:49 UTC  Io transit begins",
+          "2026-12-20 19:25 UTC  Ganymede occultation begins"})
+        EXPECT_NE(all.out.find(begins), std::string::npos) << all.out;
+    EXPECT_EQ(saidBefore(there, "2026-12-18 22:07 UTC"), std::vector<std::string>{}) << there.out;
+    EXPECT_EQ(saidBefore(there, "2026-12-20 21:06 UTC"),
+              (std::vector<std::string>{"Europa eclipse under way since 16:51 UTC",
+                                        "Io transit under way since 18:49 UTC",
+                                        "Ganymede occultation under way since 19:25 UTC"}))
+        << there.out;
+    EXPECT_EQ(there.out.find("Io eclipse under way since 02:02"), std::string::npos) << there.out;
+}
+
 // From a place the moons' events are held to the spot's rule, and the count covers both.
 TEST(TransitList, TheMoonsSeenFromAPlace) {
     const std::vector<std::string> all = {"--transits",       "80",      "4",          "--from",

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "list/transit_list.h"
 #include "cmdline/words.h"
+#include "ephemeris/roots.h"
 #include "ephemeris/spot_drift.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 #include "error/fatal.h"
 #include "list/meridian.h"
+#include "list/moons.h"
 #include "list/phenomena.h"
 #include "list/planets.h"
 #include "list/sky.h"
@@ -36,17 +38,23 @@ constexpr double ROTATION_MINUTES = 595.6;
 // What each of the moons' events is called, and the observers' short code: transit and shadow
 // ingress and egress, eclipse and occultation disappearance and reappearance.
 struct EventName {
-    const char *words[2], *code[2]; // begins, ends
+    const char *name, *words[2], *code[2]; // begins, ends
 };
 const EventName EVENT_NAMES[] = {
-    {{"transit begins", "transit ends"}, {"Tr.I", "Tr.E"}},
-    {{"shadow begins", "shadow ends"}, {"Sh.I", "Sh.E"}},
-    {{"eclipse begins", "eclipse ends"}, {"Ec.D", "Ec.R"}},
-    {{"occultation begins", "occultation ends"}, {"Oc.D", "Oc.R"}},
+    {"transit", {"transit begins", "transit ends"}, {"Tr.I", "Tr.E"}},
+    {"shadow", {"shadow begins", "shadow ends"}, {"Sh.I", "Sh.E"}},
+    {"eclipse", {"eclipse begins", "eclipse ends"}, {"Ec.D", "Ec.R"}},
+    {"occultation", {"occultation begins", "occultation ends"}, {"Oc.D", "Oc.R"}},
 };
 const char *const MOON_NAMES[] = {"Io", "Europa", "Ganymede", "Callisto"};
 // The searches look a minute past either end of the window, for the events shown at its ends.
 constexpr double MARGIN_DAYS = 1.0 / 1440;
+// And the moons' search this far before it, for what is under way as it starts: longer than any
+// transit, shadow, eclipse or occultation, Callisto's included.
+constexpr double UNDER_WAY_DAYS = 0.5;
+// How often the sky of --at is looked at for when Jupiter comes into view: far shorter than any
+// night, each coming into view then found to the minute.
+constexpr double VIEW_STEP_SECONDS = 600;
 constexpr const char *SPOT_LINE = "Red Spot on the meridian";
 constexpr const char *SPOT_CODE = "GRS";
 constexpr int WHAT_WIDTH = 27; // the longest, "Ganymede occultation begins"
@@ -60,6 +68,15 @@ struct Entry {
     std::time_t minute;
     std::string what;
     const char *code;
+    int moon = -1; // a moon's event (0 to 3), or -1 for the spot's transit
+    Phenomenon kind = Phenomenon::TRANSIT;
+    bool begins = false;
+};
+
+// The window's entries, and the moons' events of the half day before it, which tell what is
+// under way as it starts.
+struct Entries {
+    std::vector<Entry> before, within;
 };
 
 // The minute t in UTC, as every line of times begins.
@@ -257,33 +274,67 @@ std::string windowOf(const CommandLine &line, std::time_t now, Window &window) {
 // The spot's transits and, with --moons, the moons' events of the window, in time order: each
 // at its minute, when that minute belongs to the window, so that windows that meet list each
 // event once.
-std::vector<Entry> entriesOf(const CommandLine &line, const Window &window,
-                             const PlanetTable &planets) {
+Entries entriesOf(const CommandLine &line, const Window &window, const PlanetTable &planets) {
     const double from = window.firstDay - MARGIN_DAYS,
                  to = window.firstDay + window.days + MARGIN_DAYS;
     // Undated, the longitude stands still.
     const Spot &spot = line.spot;
     const SpotMeasurement measurement = {spot.longitude, spot.dated ? spot.day : window.firstDay,
                                          spot.dated ? spot.drift : 0};
-    std::vector<Entry> entries;
-    const auto add = [&](double d, std::string what, const char *code) {
+    Entries entries;
+    const auto add = [&](double d, Entry entry) {
         double seconds =
             static_cast<double>(window.first) + (d - window.firstDay) * SECONDS_PER_DAY;
-        std::time_t minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
-        if (minute >= window.first && minute < window.end)
-            entries.push_back({minute, std::move(what), code});
+        entry.minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
+        if (entry.minute >= window.first && entry.minute < window.end)
+            entries.within.push_back(std::move(entry));
+        else if (entry.minute < window.first && entry.moon >= 0)
+            entries.before.push_back(std::move(entry));
     };
     for (double d : findMeridianTransits(planets, from, to, measurement))
-        add(d, line.moons ? SPOT_LINE : "", SPOT_CODE);
+        add(d, {0, line.moons ? SPOT_LINE : "", SPOT_CODE});
     if (!line.moons) return entries;
-    for (const MoonEvent &e : findMoonEvents(planets, from, to)) {
+    for (const MoonEvent &e : findMoonEvents(planets, from - UNDER_WAY_DAYS, to)) {
         const EventName &name = EVENT_NAMES[static_cast<int>(e.what)];
-        add(e.day, std::string(MOON_NAMES[e.moon]) + " " + name.words[e.begins ? 0 : 1],
-            name.code[e.begins ? 0 : 1]);
+        add(e.day, {0, std::string(MOON_NAMES[e.moon]) + " " + name.words[e.begins ? 0 : 1],
+                    name.code[e.begins ? 0 : 1], e.moon, e.what, e.begins});
     }
-    std::stable_sort(entries.begin(), entries.end(),
+    std::stable_sort(entries.within.begin(), entries.within.end(),
                      [](const Entry &a, const Entry &b) { return a.minute < b.minute; });
     return entries;
+}
+
+// A line for each of the moons' transits, shadows, eclipses and occultations under way at the
+// minute t, begun before it and not yet ended, in the order they began; the day of its start
+// too when that is another.
+void printUnderWay(std::FILE *out, const Entries &entries, std::time_t t) {
+    const Entry *running[MOON_COUNT][std::size(EVENT_NAMES)] = {};
+    for (const std::vector<Entry> *list : {&entries.before, &entries.within})
+        for (const Entry &e : *list) {
+            if (e.moon < 0 || e.minute >= t) continue;
+            const Entry **kinds = running[e.moon];
+            kinds[static_cast<int>(e.kind)] = e.begins ? &e : nullptr;
+            // A moon seen again, out of the shadow or from behind the disk, is out of both: the
+            // other's end, hidden by this one, is left out of the list.
+            if (!e.begins && (e.kind == Phenomenon::ECLIPSE || e.kind == Phenomenon::OCCULTATION))
+                kinds[static_cast<int>(Phenomenon::ECLIPSE)] =
+                    kinds[static_cast<int>(Phenomenon::OCCULTATION)] = nullptr;
+        }
+    std::vector<const Entry *> begun;
+    for (const auto &moon : running)
+        for (const Entry *e : moon)
+            if (e) begun.push_back(e);
+    std::stable_sort(begun.begin(), begun.end(),
+                     [](const Entry *a, const Entry *b) { return a->minute < b->minute; });
+    std::tm then, now;
+    for (const Entry *e : begun) {
+        char since[32];
+        if (gmtime_r(&e->minute, &then) == nullptr || gmtime_r(&t, &now) == nullptr) continue;
+        const bool sameDay = then.tm_yday == now.tm_yday && then.tm_year == now.tm_year;
+        std::strftime(since, sizeof since, sameDay ? "%H:%M UTC" : "%Y-%m-%d %H:%M UTC", &then);
+        std::fprintf(out, "%s %s under way since %s\n", MOON_NAMES[e->moon],
+                     EVENT_NAMES[static_cast<int>(e->kind)].name, since);
+    }
 }
 
 // What the list is of, and how far Jupiter stands from the Sun over it; each line within 80
@@ -318,10 +369,53 @@ void printHeader(std::FILE *out, const CommandLine &line, const Window &window) 
     if (line.spot.dated) printAge(out, line.spot, window.firstDay, line.moons);
 }
 
+// Whether the place can see Jupiter at t, by the rule every line of --at is held to.
+bool inView(const PlanetTable &planets, std::time_t t, const Place &at) {
+    const Sky sky = skyAt(planets, t, at);
+    return sky.sunAltitude <= SUN_BELOW && sky.jupiterAltitude >= JUPITER_ABOVE;
+}
+
+// The minutes of the window at which Jupiter comes into view from the place: its start when it
+// is in view then, and each first minute in view after a time out of it.
+std::vector<std::time_t> viewsOpening(const PlanetTable &planets, const Window &window,
+                                      const Place &at) {
+    std::vector<std::time_t> opening;
+    const std::time_t last = window.end - 60;
+    bool wasInView = inView(planets, window.first, at);
+    if (wasInView) opening.push_back(window.first);
+    for (std::time_t t = window.first; t < last;) {
+        const std::time_t next = std::min(last, t + static_cast<std::time_t>(VIEW_STEP_SECONDS));
+        const bool isInView = inView(planets, next, at);
+        if (isInView && !wasInView) {
+            // Found to the second, then the first whole minute in view, as the lines are judged.
+            const double seen =
+                bisect(static_cast<double>(t), static_cast<double>(next), 1,
+                       [&](double s) { return !inView(planets, static_cast<std::time_t>(s), at); });
+            std::time_t minute = (static_cast<std::time_t>(seen) + 59) / 60 * 60;
+            while (minute < next && !inView(planets, minute, at)) minute += 60;
+            opening.push_back(minute);
+        }
+        wasInView = isInView;
+        t = next;
+    }
+    return opening;
+}
+
 // A line for each entry the place can see (every one without --at), then with --at how many
-// it cannot.
-void printRows(std::FILE *out, const CommandLine &line, const std::vector<Entry> &entries,
+// it cannot. With the moons, what is under way as the list starts, or with --at as Jupiter
+// comes into view, is said before the lines that follow.
+void printRows(std::FILE *out, const CommandLine &line, const Entries &all, const Window &window,
                const PlanetTable &planets) {
+    const std::vector<Entry> &entries = all.within;
+    std::vector<std::time_t> opening;
+    if (line.moons)
+        opening = line.atGiven ? viewsOpening(planets, window, line.at)
+                               : std::vector<std::time_t>{window.first};
+    std::size_t said = 0; // the openings whose moons' events under way are said
+    const auto sayUnderWay = [&](std::time_t until) {
+        for (; said < opening.size() && opening[said] <= until; said++)
+            printUnderWay(out, all, opening[said]);
+    };
     // The local time on every line or on none: where the zone ever differs from UTC.
     bool local = daylight != 0 || timezone != 0;
     for (const Entry &entry : entries) local = local || localDiffers(entry.minute);
@@ -346,6 +440,7 @@ void printRows(std::FILE *out, const CommandLine &line, const std::vector<Entry>
                 continue;
             }
         }
+        sayUnderWay(minute);
         printMinute(out, minute);
         if (local) printLocalMinute(out, minute, zoneWidth);
         if (line.moons)
@@ -358,6 +453,7 @@ void printRows(std::FILE *out, const CommandLine &line, const std::vector<Entry>
                          std::lround(sky.jupiterAltitude), compassPoint(sky.jupiterAzimuth));
         std::fputc('\n', out);
     }
+    sayUnderWay(window.end);
     if (line.atGiven)
         printLeftOut(out, line.at, static_cast<int>(entries.size()), inDaylight, low,
                      line.moons ? "event" : "transit");
@@ -390,9 +486,9 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     // Read by every search of the window and every look at the sky.
     const PlanetTable planets =
         planetsForDays(window.firstDay - MARGIN_DAYS, window.firstDay + window.days + MARGIN_DAYS);
-    const std::vector<Entry> entries = entriesOf(line, window, planets);
+    const Entries entries = entriesOf(line, window, planets);
     printHeader(out, line, window);
-    printRows(out, line, entries, planets);
+    printRows(out, line, entries, window, planets);
     printFooter(out, line);
     return "";
 }
