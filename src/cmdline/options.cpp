@@ -21,6 +21,7 @@ enum OptionId {
     FROM,
     AT,
     MOONS,
+    ICS,
     MEASURED,
     DRIFT,
     UNLESS_SAVED,
@@ -85,6 +86,10 @@ constexpr Option OPTIONS[] = {
     {MOONS, nullptr, "--moons", false, IN_TRANSITS, 0, 0, 0, "--moons",
      "with --transits: also the transits, shadows, eclipses and\n"
      "occultations of Io, Europa, Ganymede and Callisto"},
+    {ICS, nullptr, "--ics", false, IN_TRANSITS, 0, 0, 0, "--ics",
+     "with --transits: write the list as an iCalendar (RFC 5545)\n"
+     "for a calendar, an event whose start and end are both\n"
+     "listed as one entry from one to the other"},
     {HELP, "-h", "--help", false, ANYWHERE, 0, 0, 0, "-h, --help", "print this help and exit"},
     {VERSION, nullptr, "--version", false, ANYWHERE, 0, 0, 0, "--version",
      "print the version and exit"},
@@ -183,6 +188,9 @@ std::string take(const Given &g, CommandLine &line) {
     case MOONS:
         line.moons = true;
         return "";
+    case ICS:
+        line.ics = true;
+        return "";
     case UNLESS_SAVED:
         line.spot.from = SpotFrom::FALLBACK;
         return "";
@@ -215,7 +223,8 @@ std::string takePlainWords(const std::vector<const char *> &plain, CommandLine &
         return "the number of days must be a whole number from " + std::to_string(transits.low) +
                " to " + std::to_string(transits.high) + ", not " + quotedWord(plain[1]);
     if (plain.size() > 2)
-        return "--transits takes a longitude, a number of days, --from, --at and --moons, not " +
+        return "--transits takes a longitude, a number of days, --from, --at, --moons and --ics, "
+               "not " +
                quotedWord(plain[2]);
     return "";
 }

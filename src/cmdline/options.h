@@ -38,6 +38,7 @@ struct CommandLine {
     bool atGiven = false;           // only the transits that can be seen from this place
     Place at = {};
     bool moons = false; // the moons' events too
+    bool ics = false;   // written as an iCalendar instead of text
 };
 
 // Reads argv (argv[0] the program's name, then the arguments up to a null entry). Help and

@@ -6,6 +6,8 @@
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 #include "error/fatal.h"
+#include "list/calendar.h"
+#include "list/entries.h"
 #include "list/meridian.h"
 #include "list/moons.h"
 #include "list/phenomena.h"
@@ -35,18 +37,6 @@ constexpr AgeError AGE_ERRORS[] = {{0, 0, 0}, {3, 8, 5}, {6, 16, 10}, {12, 29, 1
 // A rotation of System II in minutes: an error past it places the spot nowhere.
 constexpr double ROTATION_MINUTES = 595.6;
 
-// What each of the moons' events is called, and the observers' short code: transit and shadow
-// ingress and egress, eclipse and occultation disappearance and reappearance.
-struct EventName {
-    const char *name, *words[2], *code[2]; // begins, ends
-};
-const EventName EVENT_NAMES[] = {
-    {"transit", {"transit begins", "transit ends"}, {"Tr.I", "Tr.E"}},
-    {"shadow", {"shadow begins", "shadow ends"}, {"Sh.I", "Sh.E"}},
-    {"eclipse", {"eclipse begins", "eclipse ends"}, {"Ec.D", "Ec.R"}},
-    {"occultation", {"occultation begins", "occultation ends"}, {"Oc.D", "Oc.R"}},
-};
-const char *const MOON_NAMES[] = {"Io", "Europa", "Ganymede", "Callisto"};
 // The searches look a minute past either end of the window, for the events shown at its ends.
 constexpr double MARGIN_DAYS = 1.0 / 1440;
 // And the moons' search this far before it, for what is under way as it starts: longer than any
@@ -55,29 +45,11 @@ constexpr double UNDER_WAY_DAYS = 0.5;
 // How often the sky of --at is looked at for when Jupiter comes into view: far shorter than any
 // night, each coming into view then found to the minute.
 constexpr double VIEW_STEP_SECONDS = 600;
-constexpr const char *SPOT_LINE = "Red Spot on the meridian";
-constexpr const char *SPOT_CODE = "GRS";
 constexpr int WHAT_WIDTH = 27; // the longest, "Ganymede occultation begins"
 constexpr int CODE_WIDTH = 4;  // "Tr.I"
 // A zone's name wider than this is given as its offset, "+0330", so that a line with the moons,
 // the local time and the sky keeps within 80 columns.
 constexpr std::size_t ZONE_WIDTH = 5;
-
-// A line of the list: the minute it is shown at and, with --moons, what happens then.
-struct Entry {
-    std::time_t minute;
-    std::string what;
-    const char *code;
-    int moon = -1; // a moon's event (0 to 3), or -1 for the spot's transit
-    Phenomenon kind = Phenomenon::TRANSIT;
-    bool begins = false;
-};
-
-// The window's entries, and the moons' events of the half day before it, which tell what is
-// under way as it starts.
-struct Entries {
-    std::vector<Entry> before, within;
-};
 
 // The minute t in UTC, as every line of times begins.
 void printMinute(std::FILE *out, std::time_t t) {
@@ -308,7 +280,7 @@ Entries entriesOf(const CommandLine &line, const Window &window, const PlanetTab
 // minute t, begun before it and not yet ended, in the order they began; the day of its start
 // too when that is another.
 void printUnderWay(std::FILE *out, const Entries &entries, std::time_t t) {
-    const Entry *running[MOON_COUNT][std::size(EVENT_NAMES)] = {};
+    const Entry *running[MOON_COUNT][PHENOMENA] = {};
     for (const std::vector<Entry> *list : {&entries.before, &entries.within})
         for (const Entry &e : *list) {
             if (e.moon < 0 || e.minute >= t) continue;
@@ -369,10 +341,23 @@ void printHeader(std::FILE *out, const CommandLine &line, const Window &window) 
     if (line.spot.dated) printAge(out, line.spot, window.firstDay, line.moons);
 }
 
-// Whether the place can see Jupiter at t, by the rule every line of --at is held to.
+// What a place sees of Jupiter in its sky, by the rule every line of --at is held to.
+Seen seenIn(const Sky &sky) {
+    if (sky.sunAltitude > SUN_BELOW) return Seen::IN_DAYLIGHT;
+    return sky.jupiterAltitude < JUPITER_ABOVE ? Seen::TOO_LOW : Seen::SEEN;
+}
+
+// Whether the place sees each entry, and the sky at its minute: judged at the minute shown, so
+// that what is printed can be checked.
+void judgeFrom(const Place &at, const PlanetTable &planets, std::vector<Entry> &entries) {
+    for (Entry &entry : entries) {
+        entry.sky = skyAt(planets, entry.minute, at);
+        entry.seen = seenIn(entry.sky);
+    }
+}
+
 bool inView(const PlanetTable &planets, std::time_t t, const Place &at) {
-    const Sky sky = skyAt(planets, t, at);
-    return sky.sunAltitude <= SUN_BELOW && sky.jupiterAltitude >= JUPITER_ABOVE;
+    return seenIn(skyAt(planets, t, at)) == Seen::SEEN;
 }
 
 // The minutes of the window at which Jupiter comes into view from the place: its start when it
@@ -427,19 +412,10 @@ void printRows(std::FILE *out, const CommandLine &line, const Entries &all, cons
     int inDaylight = 0, low = 0;
     for (const Entry &entry : entries) {
         const std::time_t minute = entry.minute;
-        Sky sky = {};
-        if (line.atGiven) {
-            // Judged at the minute shown, so that what is printed can be checked.
-            sky = skyAt(planets, minute, line.at);
-            if (sky.sunAltitude > SUN_BELOW) {
-                inDaylight++;
-                continue;
-            }
-            if (sky.jupiterAltitude < JUPITER_ABOVE) {
-                low++;
-                continue;
-            }
-        }
+        const Sky &sky = entry.sky;
+        inDaylight += entry.seen == Seen::IN_DAYLIGHT;
+        low += entry.seen == Seen::TOO_LOW;
+        if (entry.seen != Seen::SEEN) continue;
         sayUnderWay(minute);
         printMinute(out, minute);
         if (local) printLocalMinute(out, minute, zoneWidth);
@@ -486,7 +462,12 @@ std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *ou
     // Read by every search of the window and every look at the sky.
     const PlanetTable planets =
         planetsForDays(window.firstDay - MARGIN_DAYS, window.firstDay + window.days + MARGIN_DAYS);
-    const Entries entries = entriesOf(line, window, planets);
+    Entries entries = entriesOf(line, window, planets);
+    if (line.atGiven) judgeFrom(line.at, planets, entries.within);
+    if (line.ics) {
+        printCalendar(out, line, entries, now);
+        return "";
+    }
     printHeader(out, line, window);
     printRows(out, line, entries, window, planets);
     printFooter(out, line);
