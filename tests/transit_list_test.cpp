@@ -489,16 +489,23 @@ TEST(TransitList, BesideTheMoonsTheErrorsAreTheSpots) {
     }
 }
 
-// The lines of the list between two lines of times, or before the first: what it says there.
+// What the list says of the moons between the line of times before this one and this one (or
+// the header and the first): what is under way, and the great moments.
 std::vector<std::string> saidBefore(const Listing &run, const std::string &time) {
     std::vector<std::string> said;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind(time, 0) == 0) return said;
-        if (std::isdigit(static_cast<unsigned char>(line[0])))
+        if (std::isdigit(static_cast<unsigned char>(line[0]))) {
             said.clear();
-        else if (line.find(" under way since ") != std::string::npos)
-            said.push_back(line);
+            continue;
+        }
+        for (const char *note : {" under way since ", " shadow transit from ",
+                                 " in transit together ", " on the disk"})
+            if (line.find(note) != std::string::npos) {
+                said.push_back(line);
+                break;
+            }
     }
     return {};
 }
@@ -524,7 +531,12 @@ TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
               (std::vector<std::string>{"Europa shadow under way since 2026-12-18 22:07 UTC",
                                         "Io shadow under way since 2026-12-18 23:17 UTC",
                                         "Europa transit under way since 00:21 UTC",
-                                        "Io transit under way since 00:22 UTC"}))
+                                        "Io transit under way since 00:22 UTC",
+                                        // and the great moments under way, said whole
+                                        "Double shadow transit from 23:17 to 01:02 UTC: Io and "
+                                        "Europa",
+                                        "Io and Europa in transit together from 00:22 to 02:39 "
+                                        "UTC"}))
         << night.out;
     // Without the moons, or in a list that starts with nothing under way, nothing is said.
     const Listing spot = transits({"--transits", "80", "1", "--from", "2026-12-19T01:00"});
@@ -549,6 +561,62 @@ TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
                                         "Ganymede occultation under way since 19:25 UTC"}))
         << there.out;
     EXPECT_EQ(there.out.find("Io eclipse under way since 02:02"), std::string::npos) << there.out;
+}
+
+// The great moments said before the line where each begins: on the night of 2026-12-18/19
+// Europa's and Io's shadows are on the disk together from 23:17 to 01:02 UTC, both moons in front
+// of it from 00:22 to 02:39, and the spot crosses the meridian at 01:30 under Io's shadow (the
+// times that the reference, Astronomy Engine's places, gives). On 2032-03-20 three
+// shadows are on the disk at once, Io's, Ganymede's and Callisto's, within the span of each.
+// From Berlin on 2026-12-17, the part of Io's and Ganymede's transit together that can be seen
+// ends with the night.
+TEST(TransitList, TheGreatMomentsAreSaid) {
+    const Listing night =
+        transits({"--transits", "80", "1", "--from", "2026-12-18T18:00", "--moons"});
+    ASSERT_TRUE(succeeded(night)) << night.err;
+    EXPECT_EQ(
+        saidBefore(night, "2026-12-18 23:17 UTC"),
+        std::vector<std::string>{"Double shadow transit from 23:17 to 01:02 UTC: Io and Europa"})
+        << night.out;
+    EXPECT_EQ(saidBefore(night, "2026-12-19 00:22 UTC"),
+              std::vector<std::string>{"Io and Europa in transit together from 00:22 to 02:39 UTC"})
+        << night.out;
+    EXPECT_EQ(saidBefore(night, "2026-12-19 01:30 UTC"),
+              std::vector<std::string>{"Red Spot on the meridian with Io's shadow on the disk"})
+        << night.out;
+
+    const Listing triple = transits({"--transits", "80", "1", "--from", "2032-03-20", "--moons"});
+    ASSERT_TRUE(succeeded(triple)) << triple.err;
+    const std::size_t said = triple.out.find("\nTriple shadow transit from ");
+    ASSERT_NE(said, std::string::npos) << triple.out;
+    const std::string from = triple.out.substr(said + 28, 5), to = triple.out.substr(said + 37, 5);
+    EXPECT_EQ(triple.out.substr(said + 42, 31), " UTC: Io, Ganymede and Callisto") << triple.out;
+    for (const char *moon : {"Io", "Ganymede", "Callisto"}) {
+        const std::size_t begins = triple.out.find(std::string(moon) + " shadow begins"),
+                          ends = triple.out.find(std::string(moon) + " shadow ends");
+        ASSERT_NE(begins, std::string::npos) << moon;
+        ASSERT_NE(ends, std::string::npos) << moon;
+        // The time of its line, eleven characters before the moon's name.
+        EXPECT_LE(triple.out.substr(begins - 11, 5), from) << moon;
+        EXPECT_GE(triple.out.substr(ends - 11, 5), to) << moon;
+    }
+
+    const std::vector<std::string> morning = {"--transits",       "80",     "1", "--from",
+                                              "2026-12-16T18:00", "--moons"};
+    std::vector<std::string> berlin = morning;
+    berlin.insert(berlin.end(), {"--at", "52.52,13.40"});
+    const Listing all = transits(morning), seen = transits(berlin);
+    const std::string together = "Io and Ganymede in transit together from 05:55 to ";
+    const std::size_t whole = all.out.find(together), part = seen.out.find(together);
+    ASSERT_NE(whole, std::string::npos) << all.out;
+    ASSERT_NE(part, std::string::npos) << seen.out;
+    const std::string partEnds = seen.out.substr(part + together.size(), 5);
+    EXPECT_LT(partEnds, all.out.substr(whole + together.size(), 5)) << seen.out;
+    // Nothing of that night is listed after the view closes.
+    for (const std::string &line : seen.times)
+        if (line.rfind("2026-12-17", 0) == 0) {
+            EXPECT_LE(line.substr(11, 5), partEnds) << line;
+        }
 }
 
 // From a place the moons' events are held to the spot's rule, and the count covers both.

@@ -10,6 +10,7 @@
 #include "list/entries.h"
 #include "list/meridian.h"
 #include "list/moons.h"
+#include "list/notes.h"
 #include "list/phenomena.h"
 #include "list/planets.h"
 #include "list/sky.h"
@@ -276,39 +277,6 @@ Entries entriesOf(const CommandLine &line, const Window &window, const PlanetTab
     return entries;
 }
 
-// A line for each of the moons' transits, shadows, eclipses and occultations under way at the
-// minute t, begun before it and not yet ended, in the order they began; the day of its start
-// too when that is another.
-void printUnderWay(std::FILE *out, const Entries &entries, std::time_t t) {
-    const Entry *running[MOON_COUNT][PHENOMENA] = {};
-    for (const std::vector<Entry> *list : {&entries.before, &entries.within})
-        for (const Entry &e : *list) {
-            if (e.moon < 0 || e.minute >= t) continue;
-            const Entry **kinds = running[e.moon];
-            kinds[static_cast<int>(e.kind)] = e.begins ? &e : nullptr;
-            // A moon seen again, out of the shadow or from behind the disk, is out of both: the
-            // other's end, hidden by this one, is left out of the list.
-            if (!e.begins && (e.kind == Phenomenon::ECLIPSE || e.kind == Phenomenon::OCCULTATION))
-                kinds[static_cast<int>(Phenomenon::ECLIPSE)] =
-                    kinds[static_cast<int>(Phenomenon::OCCULTATION)] = nullptr;
-        }
-    std::vector<const Entry *> begun;
-    for (const auto &moon : running)
-        for (const Entry *e : moon)
-            if (e) begun.push_back(e);
-    std::stable_sort(begun.begin(), begun.end(),
-                     [](const Entry *a, const Entry *b) { return a->minute < b->minute; });
-    std::tm then, now;
-    for (const Entry *e : begun) {
-        char since[32];
-        if (gmtime_r(&e->minute, &then) == nullptr || gmtime_r(&t, &now) == nullptr) continue;
-        const bool sameDay = then.tm_yday == now.tm_yday && then.tm_year == now.tm_year;
-        std::strftime(since, sizeof since, sameDay ? "%H:%M UTC" : "%Y-%m-%d %H:%M UTC", &then);
-        std::fprintf(out, "%s %s under way since %s\n", MOON_NAMES[e->moon],
-                     EVENT_NAMES[static_cast<int>(e->kind)].name, since);
-    }
-}
-
 // What the list is of, and how far Jupiter stands from the Sun over it; each line within 80
 // columns.
 void printHeader(std::FILE *out, const CommandLine &line, const Window &window) {
@@ -360,30 +328,37 @@ bool inView(const PlanetTable &planets, std::time_t t, const Place &at) {
     return seenIn(skyAt(planets, t, at)) == Seen::SEEN;
 }
 
-// The minutes of the window at which Jupiter comes into view from the place: its start when it
-// is in view then, and each first minute in view after a time out of it.
-std::vector<std::time_t> viewsOpening(const PlanetTable &planets, const Window &window,
-                                      const Place &at) {
-    std::vector<std::time_t> opening;
+// The spans of the window in which the place sees Jupiter, each from the minute it comes into
+// view to the first out of view, as the lines are judged; the sky looked at every few minutes
+// and each change found to the minute.
+std::vector<View> viewsOf(const PlanetTable &planets, const Window &window, const Place &at) {
+    std::vector<View> views;
     const std::time_t last = window.end - 60;
+    // The first whole minute on the other side of a change between t and next.
+    const auto changeBetween = [&](std::time_t t, std::time_t next, bool wasInView) {
+        const double found =
+            bisect(static_cast<double>(t), static_cast<double>(next), 1, [&](double s) {
+                return inView(planets, static_cast<std::time_t>(s), at) == wasInView;
+            });
+        std::time_t minute = (static_cast<std::time_t>(found) + 59) / 60 * 60;
+        while (minute < next && inView(planets, minute, at) == wasInView) minute += 60;
+        return minute;
+    };
     bool wasInView = inView(planets, window.first, at);
-    if (wasInView) opening.push_back(window.first);
+    if (wasInView) views.push_back({window.first, window.end, true, true});
     for (std::time_t t = window.first; t < last;) {
         const std::time_t next = std::min(last, t + static_cast<std::time_t>(VIEW_STEP_SECONDS));
         const bool isInView = inView(planets, next, at);
-        if (isInView && !wasInView) {
-            // Found to the second, then the first whole minute in view, as the lines are judged.
-            const double seen =
-                bisect(static_cast<double>(t), static_cast<double>(next), 1,
-                       [&](double s) { return !inView(planets, static_cast<std::time_t>(s), at); });
-            std::time_t minute = (static_cast<std::time_t>(seen) + 59) / 60 * 60;
-            while (minute < next && !inView(planets, minute, at)) minute += 60;
-            opening.push_back(minute);
+        if (isInView && !wasInView)
+            views.push_back({changeBetween(t, next, false), window.end, false, true});
+        if (!isInView && wasInView) {
+            views.back().close = changeBetween(t, next, true);
+            views.back().closeAfter = false;
         }
         wasInView = isInView;
         t = next;
     }
-    return opening;
+    return views;
 }
 
 // A line for each entry the place can see (every one without --at), then with --at how many
@@ -392,14 +367,15 @@ std::vector<std::time_t> viewsOpening(const PlanetTable &planets, const Window &
 void printRows(std::FILE *out, const CommandLine &line, const Entries &all, const Window &window,
                const PlanetTable &planets) {
     const std::vector<Entry> &entries = all.within;
-    std::vector<std::time_t> opening;
+    std::vector<Note> notes;
     if (line.moons)
-        opening = line.atGiven ? viewsOpening(planets, window, line.at)
-                               : std::vector<std::time_t>{window.first};
-    std::size_t said = 0; // the openings whose moons' events under way are said
-    const auto sayUnderWay = [&](std::time_t until) {
-        for (; said < opening.size() && opening[said] <= until; said++)
-            printUnderWay(out, all, opening[said]);
+        notes =
+            notesOf(all, line.atGiven ? viewsOf(planets, window, line.at)
+                                      : std::vector<View>{{window.first, window.end, true, true}});
+    std::size_t said = 0; // the notes said so far
+    const auto sayNotes = [&](std::time_t until) {
+        for (; said < notes.size() && notes[said].at <= until; said++)
+            std::fprintf(out, "%s\n", notes[said].text.c_str());
     };
     // The local time on every line or on none: where the zone ever differs from UTC.
     bool local = daylight != 0 || timezone != 0;
@@ -416,7 +392,7 @@ void printRows(std::FILE *out, const CommandLine &line, const Entries &all, cons
         inDaylight += entry.seen == Seen::IN_DAYLIGHT;
         low += entry.seen == Seen::TOO_LOW;
         if (entry.seen != Seen::SEEN) continue;
-        sayUnderWay(minute);
+        sayNotes(minute);
         printMinute(out, minute);
         if (local) printLocalMinute(out, minute, zoneWidth);
         if (line.moons)
@@ -429,7 +405,7 @@ void printRows(std::FILE *out, const CommandLine &line, const Entries &all, cons
                          std::lround(sky.jupiterAltitude), compassPoint(sky.jupiterAzimuth));
         std::fputc('\n', out);
     }
-    sayUnderWay(window.end);
+    sayNotes(window.end);
     if (line.atGiven)
         printLeftOut(out, line.at, static_cast<int>(entries.size()), inDaylight, low,
                      line.moons ? "event" : "transit");
