@@ -2,16 +2,20 @@
 // The moons' events of --transits --moons against the same events found on Astronomy Engine's
 // places (its L1.2 satellites, VSOP87 planets and IAU pole), over random windows from 1900 to
 // 2100. The reference takes each body where it was when the light seen left it, iterated to
-// convergence, and steps a minute at a time through each window, then bisects. Run by
-// scripts/accuracy:
+// convergence, and steps a minute at a time through each window, then bisects. A shadow transit
+// lasts while the shadow's centre stands on the part of the disk both sunlit and turned to the
+// Earth. Run by scripts/accuracy:
 //   node moons-accuracy.mjs DUMP WINDOWS SEED OUT_MD
+// or for the reference's own events over DAYS days from a moment, as the tests hold them:
+//   node moons-accuracy.mjs events YYYY-MM-DDTHH:MM:SSZ DAYS
 import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import * as A from 'astronomy-engine';
 import { seeded } from './seeded.mjs';
 
 const [dumpTool, windowsArg, seedArg, mdPath] = process.argv.slice(2);
-const WINDOWS = Number(windowsArg), SEED = Number(seedArg) >>> 0, DAYS = 4;
+const WINDOWS = Number(windowsArg), SEED = Number(seedArg) >>> 0;
+const DAYS = dumpTool === 'events' ? Number(seedArg) : 4;
 const RADIUS = A.JUPITER_EQUATORIAL_RADIUS_KM / A.KM_PER_AU;
 const FLATTENED = A.JUPITER_POLAR_RADIUS_KM / A.JUPITER_EQUATORIAL_RADIUS_KM;
 const NAMES = ['Io', 'Europa', 'Ganymede', 'Callisto'];
@@ -34,7 +38,20 @@ function outsideLimb(p, d, pole) {
   return length(sub(P, scale(D, dot(P, D) / dot(D, D)))) / RADIUS - 1;
 }
 
-// Both functions for moon m seen from the Earth's centre at ms.
+// Where the line through p along d first meets the flattened body, or passes nearest to it: the
+// cosine of the angle between the surface's normal there and the way to the point 'towards'.
+function facing(p, d, pole, towards) {
+  const k = 1 / FLATTENED - 1;
+  const P = add(p, scale(pole, k * dot(p, pole))), D = unit(add(d, scale(pole, k * dot(d, pole))));
+  const C = sub(P, scale(D, dot(P, D)));
+  const miss = RADIUS * RADIUS - dot(C, C);
+  const met = miss > 0 ? sub(C, scale(D, Math.sqrt(miss))) : scale(C, RADIUS / length(C));
+  const spot = add(met, scale(pole, (FLATTENED - 1) * dot(met, pole)));
+  const normal = add(spot, scale(pole, (1 / (FLATTENED * FLATTENED) - 1) * dot(spot, pole)));
+  return dot(unit(normal), unit(sub(towards, spot)));
+}
+
+// The functions for moon m seen from the Earth's centre at ms.
 function seen(ms, m) {
   const t = A.MakeTime(new Date(ms));
   const earth = A.HelioVector(A.Body.Earth, t);
@@ -53,12 +70,15 @@ function seen(ms, m) {
     let tr = tm;
     for (let i = 0; i < 4; i++) tr = tm.AddDays(-dot(sub(M, jupiter(tr)), unit(M)) / A.C_AUDAY);
     r.fromSun = outsideLimb(sub(M, jupiter(tr)), unit(M), pole);
+    r.shadowSeen = 1;
   } else {
     // The shadow on the disk seen now, cast by the moon as the ray passed it.
     let ts = tj, S = M;
     for (let i = 0; i < 4; i++) { S = add(jupiter(ts), moon(ts, m)); ts = tj.AddDays(dot(sub(S, J), unit(S)) / A.C_AUDAY); }
     S = add(jupiter(ts), moon(ts, m));
     r.fromSun = outsideLimb(sub(S, J), unit(S), pole);
+    // On the disk where the Earth sees it: sunlit and turned to the Earth.
+    r.shadowSeen = Math.max(r.fromSun, -facing(sub(S, J), unit(S), pole, sub(earth, J)));
   }
   return r;
 }
@@ -70,8 +90,8 @@ function referenceEvents(startMs) {
     while (t < end) {
       const next = Math.min(end, t + step), then = seen(next, m);
       for (const [view, beyond, kinds] of [['fromEarth', 'beyondEarth', ['occultation', 'transit']],
-        ['fromSun', 'beyondSun', ['eclipse', 'shadow']]]) {
-        if ((now[view] < 0) === (then[view] < 0)) continue;
+        ['fromSun', 'beyondSun', ['eclipse', null]], ['shadowSeen', 'beyondSun', [null, 'shadow']]]) {
+        if ((now[view] < 0) === (then[view] < 0) || !kinds[now[beyond] ? 0 : 1]) continue;
         let a = t, b = next;
         const inside = now[view] < 0;
         while (b - a > 5) { const c = (a + b) / 2; if ((seen(c, m)[view] < 0) === inside) a = c; else b = c; }
@@ -85,6 +105,13 @@ function referenceEvents(startMs) {
     const s = seen(e.ms, e.m);
     return e.kind === 'eclipse' ? !(s.fromEarth < 0 && s.beyondEarth) : !(s.fromSun < 0 && s.beyondSun);
   });
+}
+
+if (dumpTool === 'events') {
+  const start = Date.parse(windowsArg);
+  for (const e of referenceEvents(start).sort((a, b) => a.ms - b.ms))
+    console.log(`${e.m} ${e.kind} ${e.begins ? 'begins' : 'ends'} ${new Date(e.ms).toISOString()}`);
+  process.exit(0);
 }
 
 const random = seeded(SEED);

@@ -103,13 +103,16 @@ const MoonEvent *near(const std::vector<MoonEvent> &events, const Expected &e) {
 
 // The first of each of the eight events of each moon from 2026-12-01 and from 2027-04-01, either
 // side of opposition: before it an eclipse's end and an occultation's start are hidden behind
-// the disk for Io and Europa, after it the other two.
+// the disk for Io and Europa, after it the other two. A shadow transit lasts while the shadow's
+// centre is on the part of the disk both sunlit and turned to the Earth: before opposition it
+// begins as the shadow comes round the Earth-facing limb, up to two minutes after the Sun's ray
+// first meets the disk (scripts/moons-accuracy.mjs events, on Astronomy Engine's places).
 TEST(MoonEvents, EachEventOfEachMoonWhereTheReferenceFindsIt) {
     using enum Phenomenon;
     const Expected cases[] = {
         {0, TRANSIT, true, "2026-12-01 07:48:04"},
         {0, TRANSIT, false, "2026-12-01 10:05:28"},
-        {0, SHADOW, true, "2026-12-01 06:34:55"},
+        {0, SHADOW, true, "2026-12-01 06:36:03"},
         {0, SHADOW, false, "2026-12-01 08:52:27"},
         {0, ECLIPSE, true, "2026-12-02 03:46:02"},
         {0, ECLIPSE, false, "2027-04-01 14:27:25"},
@@ -117,7 +120,7 @@ TEST(MoonEvents, EachEventOfEachMoonWhereTheReferenceFindsIt) {
         {0, OCCULTATION, false, "2026-12-02 07:18:49"},
         {1, TRANSIT, true, "2026-12-01 06:09:24"},
         {1, TRANSIT, false, "2026-12-01 09:02:52"},
-        {1, SHADOW, true, "2026-12-01 03:38:04"},
+        {1, SHADOW, true, "2026-12-01 03:39:31"},
         {1, SHADOW, false, "2026-12-01 06:32:53"},
         {1, ECLIPSE, true, "2026-12-02 22:28:25"},
         {1, ECLIPSE, false, "2027-04-02 20:57:37"},
@@ -125,7 +128,7 @@ TEST(MoonEvents, EachEventOfEachMoonWhereTheReferenceFindsIt) {
         {1, OCCULTATION, false, "2026-12-03 03:44:10"},
         {2, TRANSIT, true, "2026-12-02 22:12:32"},
         {2, TRANSIT, false, "2026-12-03 01:50:11"},
-        {2, SHADOW, true, "2026-12-02 17:17:31"},
+        {2, SHADOW, true, "2026-12-02 17:19:17"},
         {2, SHADOW, false, "2026-12-02 20:55:54"},
         {2, ECLIPSE, true, "2026-12-06 07:09:03"},
         {2, ECLIPSE, false, "2026-12-06 10:49:17"},
@@ -133,12 +136,22 @@ TEST(MoonEvents, EachEventOfEachMoonWhereTheReferenceFindsIt) {
         {2, OCCULTATION, false, "2026-12-06 15:41:26"},
         {3, TRANSIT, true, "2026-12-11 18:12:30"},
         {3, TRANSIT, false, "2026-12-11 22:52:12"},
-        {3, SHADOW, true, "2026-12-11 07:17:18"},
+        {3, SHADOW, true, "2026-12-11 07:19:27"},
         {3, SHADOW, false, "2026-12-11 12:06:40"},
         {3, ECLIPSE, true, "2026-12-02 20:45:55"},
         {3, ECLIPSE, false, "2026-12-03 01:39:23"},
         {3, OCCULTATION, true, "2026-12-03 08:28:03"},
         {3, OCCULTATION, false, "2026-12-03 13:13:49"},
+        // After opposition the shadows again, whose ends the Earth now sees before the Sun's ray
+        // leaves the disk.
+        {0, SHADOW, true, "2027-04-02 09:17:09"},
+        {0, SHADOW, false, "2027-04-02 11:34:10"},
+        {1, SHADOW, true, "2027-04-04 13:14:34"},
+        {1, SHADOW, false, "2027-04-01 02:47:27"},
+        {2, SHADOW, true, "2027-04-03 12:50:00"},
+        {2, SHADOW, false, "2027-04-03 16:26:18"},
+        {3, SHADOW, true, "2027-04-07 13:15:24"},
+        {3, SHADOW, false, "2027-04-07 17:52:01"},
     };
     const std::vector<MoonEvent> before = eventsOver("2026-12-01 00:00:00", 20),
                                  after = eventsOver("2027-04-01 00:00:00", 20);

@@ -421,8 +421,8 @@ TEST(TransitList, TheMoonsEventsInTimeOrderWithTheSpots) {
     const Listing plain = transits(spot), run = transits(withMoons);
     ASSERT_TRUE(succeeded(run)) << run.err;
     const std::vector<std::string> moons = {
-        "2026-12-15 08:50 UTC  Europa shadow begins         Sh.I",
-        "2026-12-15 10:21 UTC  Io shadow begins             Sh.I",
+        "2026-12-15 08:51 UTC  Europa shadow begins         Sh.I",
+        "2026-12-15 10:22 UTC  Io shadow begins             Sh.I",
         "2026-12-15 11:08 UTC  Europa transit begins        Tr.I",
         "2026-12-15 11:28 UTC  Io transit begins            Tr.I",
         "2026-12-15 11:45 UTC  Europa shadow ends           Sh.E",
@@ -511,7 +511,7 @@ std::vector<std::string> saidBefore(const Listing &run, const std::string &time)
 }
 
 // A list that starts while the moons' events are under way says so before its first line of
-// times: on the night of 2026-12-18/19, Europa's and Io's shadows are on the disk from 23:17 and
+// times: on the night of 2026-12-18/19, Europa's and Io's shadows are on the disk from 23:18 and
 // both moons in front of it from 00:22 (the events of the list that starts the evening before,
 // which the moons' test holds to the reference). From a place, the same as each night begins: on
 // 2026-12-20 in Berlin, Jupiter comes into view after Europa's eclipse, Io's transit and
@@ -521,19 +521,19 @@ TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
     const Listing evening =
         transits({"--transits", "80", "1", "--from", "2026-12-18T18:00", "--moons"});
     for (const char *begins :
-         {"2026-12-18 22:07 UTC  Europa shadow begins", "2026-12-18 23:17 UTC  Io shadow begins",
+         {"2026-12-18 22:09 UTC  Europa shadow begins", "2026-12-18 23:18 UTC  Io shadow begins",
           "2026-12-19 00:21 UTC  Europa transit begins", "2026-12-19 00:22 UTC  Io transit begins"})
         EXPECT_NE(evening.out.find(begins), std::string::npos) << evening.out;
     const Listing night =
         transits({"--transits", "80", "1", "--from", "2026-12-19T01:00", "--moons"});
     ASSERT_TRUE(succeeded(night)) << night.err;
     EXPECT_EQ(saidBefore(night, "2026-12-19 01:02 UTC"),
-              (std::vector<std::string>{"Europa shadow under way since 2026-12-18 22:07 UTC",
-                                        "Io shadow under way since 2026-12-18 23:17 UTC",
+              (std::vector<std::string>{"Europa shadow under way since 2026-12-18 22:09 UTC",
+                                        "Io shadow under way since 2026-12-18 23:18 UTC",
                                         "Europa transit under way since 00:21 UTC",
                                         "Io transit under way since 00:22 UTC",
                                         // and the great moments under way, said whole
-                                        "Double shadow transit from 23:17 to 01:02 UTC: Io and "
+                                        "Double shadow transit from 23:18 to 01:02 UTC: Io and "
                                         "Europa",
                                         "Io and Europa in transit together from 00:22 to 02:39 "
                                         "UTC"}))
@@ -554,7 +554,7 @@ TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
           "2026-12-20 16:51 UTC  Europa eclipse begins", "2026-12-20 18:49 UTC  Io transit begins",
           "2026-12-20 19:25 UTC  Ganymede occultation begins"})
         EXPECT_NE(all.out.find(begins), std::string::npos) << all.out;
-    EXPECT_EQ(saidBefore(there, "2026-12-18 22:07 UTC"), std::vector<std::string>{}) << there.out;
+    EXPECT_EQ(saidBefore(there, "2026-12-18 22:09 UTC"), std::vector<std::string>{}) << there.out;
     EXPECT_EQ(saidBefore(there, "2026-12-20 21:06 UTC"),
               (std::vector<std::string>{"Europa eclipse under way since 16:51 UTC",
                                         "Io transit under way since 18:49 UTC",
@@ -564,10 +564,10 @@ TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
 }
 
 // The great moments said before the line where each begins: on the night of 2026-12-18/19
-// Europa's and Io's shadows are on the disk together from 23:17 to 01:02 UTC, both moons in front
+// Europa's and Io's shadows are on the disk together from 23:18 to 01:02 UTC, both moons in front
 // of it from 00:22 to 02:39, and the spot crosses the meridian at 01:30 under Io's shadow (the
-// times that the reference, Astronomy Engine's places, gives). On 2032-03-20 three
-// shadows are on the disk at once, Io's, Ganymede's and Callisto's, within the span of each.
+// times that Astronomy Engine's places give, scripts/moons-accuracy.mjs events). On 2032-03-20
+// three shadows are on the disk at once, Io's, Ganymede's and Callisto's, within the span of each.
 // From Berlin on 2026-12-17, the part of Io's and Ganymede's transit together that can be seen
 // ends with the night.
 TEST(TransitList, TheGreatMomentsAreSaid) {
@@ -575,8 +575,8 @@ TEST(TransitList, TheGreatMomentsAreSaid) {
         transits({"--transits", "80", "1", "--from", "2026-12-18T18:00", "--moons"});
     ASSERT_TRUE(succeeded(night)) << night.err;
     EXPECT_EQ(
-        saidBefore(night, "2026-12-18 23:17 UTC"),
-        std::vector<std::string>{"Double shadow transit from 23:17 to 01:02 UTC: Io and Europa"})
+        saidBefore(night, "2026-12-18 23:18 UTC"),
+        std::vector<std::string>{"Double shadow transit from 23:18 to 01:02 UTC: Io and Europa"})
         << night.out;
     EXPECT_EQ(saidBefore(night, "2026-12-19 00:22 UTC"),
               std::vector<std::string>{"Io and Europa in transit together from 00:22 to 02:39 UTC"})

@@ -38,11 +38,34 @@ double outsideLimb(Vector point, Vector direction, Vector pole) {
     return length(closest) / EQUATORIAL_RADIUS_AU - 1;
 }
 
-// The two functions for one moon at one moment, and on which side of Jupiter it is.
+// Where the line through point along direction first meets the surface, or passes nearest to
+// it: how squarely that spot faces towards, the cosine of the angle between its normal and that
+// way; negative on the hemisphere turned from it. In the stretched sphere of outsideLimb, the
+// spot taken back onto the flattened body.
+double facing(Vector point, Vector direction, Vector pole, Vector towards) {
+    const double stretch = 1 / POLAR_TO_EQUATORIAL - 1;
+    const Vector p = point + (stretch * dot(point, pole)) * pole;
+    const Vector d = unit(direction + (stretch * dot(direction, pole)) * pole);
+    const Vector closest = p - dot(p, d) * d;
+    const double miss = EQUATORIAL_RADIUS_AU * EQUATORIAL_RADIUS_AU - dot(closest, closest);
+    const Vector met = miss > 0 ? closest - std::sqrt(miss) * d
+                                : (EQUATORIAL_RADIUS_AU / length(closest)) * closest;
+    const Vector spot = met + ((POLAR_TO_EQUATORIAL - 1) * dot(met, pole)) * pole;
+    // The normal of x^2/a^2 + y^2/a^2 + z^2/b^2 = 1: the polar part counts (a/b)^2 over.
+    const double squared = 1 / (POLAR_TO_EQUATORIAL * POLAR_TO_EQUATORIAL);
+    const Vector normal = spot + ((squared - 1) * dot(spot, pole)) * pole;
+    return dot(unit(normal), unit(towards - spot));
+}
+
+// The functions for one moon at one moment, and on which side of Jupiter it is.
 struct Seen {
     double fromEarth, fromSun; // outside the limb, in equatorial radii
-    bool beyondFromEarth;      // behind Jupiter as the Earth sees it, rather than in front
-    bool beyondFromSun;        // behind it as the Sun sees it: towards the shadow
+    // Negative while the moon's shadow falls on the part of the disk both sunlit and turned to
+    // the Earth, the part on which it can be seen: the Sun's ray through the moon meets the
+    // disk, where the Earth sees it.
+    double shadowSeen;
+    bool beyondFromEarth; // behind Jupiter as the Earth sees it, rather than in front
+    bool beyondFromSun;   // behind it as the Sun sees it: towards the shadow
 };
 
 // The moon a little later or earlier than when its place was computed, over the few seconds that
@@ -80,34 +103,29 @@ Seen seenAt(const PlanetTable &planets, int which, double day) {
         const double rayLate = dot(moon - jupiter, sunward) * LIGHT_DAYS_PER_AU;
         const Vector caster = jupiterAt(planets, jupiterTime + moonLate - rayLate);
         found.fromSun = outsideLimb(moon - caster, unit(moon), pole);
+        found.shadowSeen = 1; // no shadow on the disk from beyond it
     } else {
         const double rayEarly = dot(moonThen, sunward) * LIGHT_DAYS_PER_AU;
         const Vector caster = jupiterAt(planets, jupiterTime + rayEarly) +
                               carried(moonThen, pole, which, rayEarly); // from the Sun
         found.fromSun = outsideLimb(caster - jupiter, unit(caster), pole);
+        found.shadowSeen =
+            std::max(found.fromSun, -facing(caster - jupiter, unit(caster), pole, earth - jupiter));
     }
     return found;
 }
 
-// The moment in [a, b] at which the chosen function changes sign, by bisection; aInside: whether
-// it is negative at a.
-double rootBetween(const PlanetTable &planets, int which, double a, double b, bool fromEarth,
-                   bool aInside) {
-    return bisect(a, b, REFINED_DAYS, [&](double middle) {
-        const Seen s = seenAt(planets, which, middle);
-        return ((fromEarth ? s.fromEarth : s.fromSun) < 0) == aInside;
+// Where the function changes sign between now at a and then at b: the event, the moment found
+// by bisection.
+void addEvent(std::vector<MoonEvent> &events, const PlanetTable &planets, int which,
+              double Seen::*function, Phenomenon what, double a, const Seen &now, double b,
+              const Seen &then) {
+    const bool inside = now.*function < 0;
+    if (inside == (then.*function < 0)) return;
+    const double day = bisect(a, b, REFINED_DAYS, [&](double middle) {
+        return (seenAt(planets, which, middle).*function < 0) == inside;
     });
-}
-
-void addEvent(std::vector<MoonEvent> &events, double day, int which, bool fromEarth,
-              const Seen &before) {
-    const bool begins = (fromEarth ? before.fromEarth : before.fromSun) >= 0;
-    Phenomenon what;
-    if (fromEarth)
-        what = before.beyondFromEarth ? Phenomenon::OCCULTATION : Phenomenon::TRANSIT;
-    else
-        what = before.beyondFromSun ? Phenomenon::ECLIPSE : Phenomenon::SHADOW;
-    events.push_back({day, which, what, begins});
+    events.push_back({day, which, what, !inside});
 }
 
 // Whether the event can be seen: an eclipse not behind the disk, an occultation not in the
@@ -127,16 +145,20 @@ std::vector<MoonEvent> findMoonEvents(const PlanetTable &planets, double from, d
         double day = from;
         Seen now = seenAt(planets, which, day);
         while (day < to) {
-            const double nearest = std::min(std::fabs(now.fromEarth), std::fabs(now.fromSun));
+            const double nearest = std::min(
+                {std::fabs(now.fromEarth), std::fabs(now.fromSun), std::fabs(now.shadowSeen)});
             const double next = std::min(
                 to, day + std::max(nearest / FASTEST_RADII_PER_DAY[which], LEAST_STEP_DAYS));
             const Seen then = seenAt(planets, which, next);
-            if ((now.fromEarth < 0) != (then.fromEarth < 0))
-                addEvent(events, rootBetween(planets, which, day, next, true, now.fromEarth < 0),
-                         which, true, now);
-            if ((now.fromSun < 0) != (then.fromSun < 0))
-                addEvent(events, rootBetween(planets, which, day, next, false, now.fromSun < 0),
-                         which, false, now);
+            addEvent(events, planets, which, &Seen::fromEarth,
+                     now.beyondFromEarth ? Phenomenon::OCCULTATION : Phenomenon::TRANSIT, day, now,
+                     next, then);
+            // An eclipse at half light; a shadow where it can be seen on the disk.
+            if (now.beyondFromSun)
+                addEvent(events, planets, which, &Seen::fromSun, Phenomenon::ECLIPSE, day, now,
+                         next, then);
+            addEvent(events, planets, which, &Seen::shadowSeen, Phenomenon::SHADOW, day, now, next,
+                     then);
             day = next;
             now = then;
         }

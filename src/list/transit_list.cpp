@@ -423,8 +423,8 @@ void printFooter(std::FILE *out, const CommandLine &line) {
         MINUTES_PER_DEGREE);
     if (line.moons)
         std::fprintf(out, "A moon's transit or occultation begins or ends as the limb crosses its "
-                          "centre,\nits shadow's as the limb crosses the shadow's centre; an "
-                          "eclipse at half light.\n");
+                          "centre,\nits shadow's as the shadow's centre enters or leaves the "
+                          "sunlit part we see;\nan eclipse at half light.\n");
 }
 
 } // namespace
