@@ -93,12 +93,9 @@ void printEntry(std::FILE *out, const CommandLine &line, const CalendarEntry &c,
     printLine(out, "SUMMARY:" + escaped(c.summary));
     if (!c.description.empty()) printLine(out, "DESCRIPTION:" + escaped(c.description));
     if (line.atGiven) {
-        char place[64], geo[64];
-        std::snprintf(place, sizeof place, "%.2f %c %.2f %c", std::fabs(line.at.latitude),
-                      line.at.latitude < 0 ? 'S' : 'N', std::fabs(line.at.longitude),
-                      line.at.longitude < 0 ? 'W' : 'E');
+        char geo[64];
         std::snprintf(geo, sizeof geo, "%.6f;%.6f", line.at.latitude, line.at.longitude);
-        printLine(out, "LOCATION:" + escaped(place));
+        printLine(out, "LOCATION:" + escaped(placeName(line.at)));
         printLine(out, std::string("GEO:") + geo);
     }
     printLine(out, "END:VEVENT");

@@ -10,6 +10,7 @@
 #include <libnova/transform.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -66,4 +67,12 @@ Sky skyAt(const PlanetTable &planets, std::time_t utc, const Place &place) {
 
 const char *compassPoint(double azimuth) {
     return COMPASS[static_cast<int>(std::lround(foldDegrees(azimuth) / 22.5)) % 16];
+}
+
+std::string placeName(const Place &place) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %c %.2f %c", std::fabs(place.latitude),
+                  place.latitude < 0 ? 'S' : 'N', std::fabs(place.longitude),
+                  place.longitude < 0 ? 'W' : 'E');
+    return text;
 }

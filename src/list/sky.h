@@ -6,6 +6,7 @@
 #include "cmdline/options.h"
 
 #include <ctime>
+#include <string>
 
 struct Sky {
     // Degrees, geometric (without refraction, which adds less than 0.1 degree from 10 degrees
@@ -22,3 +23,6 @@ Sky skyAt(const PlanetTable &planets, std::time_t utc, const Place &place);
 
 // The 16-point compass word of an azimuth in degrees from north through east: "N", "NNE", ...
 const char *compassPoint(double azimuth);
+
+// The place as the list and the calendar name it, "52.52 N 13.40 E".
+std::string placeName(const Place &place);

@@ -88,14 +88,6 @@ bool localDiffers(std::time_t t) {
     return localtime_r(&t, &when) != nullptr && when.tm_gmtoff != 0;
 }
 
-std::string placeName(const Place &place) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %c %.2f %c", std::fabs(place.latitude),
-                  place.latitude < 0 ? 'S' : 'N', std::fabs(place.longitude),
-                  place.longitude < 0 ? 'W' : 'E');
-    return text;
-}
-
 // A longitude as given: whole degrees bare, a fraction to the tenth (80, 80.5).
 std::string longitudeName(double degrees) {
     char text[32];
