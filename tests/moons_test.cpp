@@ -186,4 +186,43 @@ TEST(MoonEvents, OnlyWhatCanBeSeen) {
     EXPECT_GT(others, 10);
 }
 
+// Grazes: in 2028 Callisto passes the limb by less than its own radius (2,410 km). On 2028-02-03
+// about 10:30 UTC its centre passes 490 km outside, on 2028-09-24 about 13:05 7 km outside: each
+// a closest pass, neither beginning nor ending anything. On 2028-03-07 its centre dips 190 km
+// inside for a transit of 21 minutes, never wholly in front of the disk: both its lines grazing.
+// (The figures of Astronomy Engine's places with a geometry of their own.)
+TEST(MoonEvents, GrazesAreTheirClosestPassOrGrazingEvents) {
+    using enum Phenomenon;
+    const struct {
+        const char *from;
+        const char *closest; // the closest pass's minute, or null for a grazing transit
+        double missKm;
+    } cases[] = {
+        {"2028-02-03 00:00:00", "2028-02-03 10:30:00", 490},
+        {"2028-09-24 00:00:00", "2028-09-24 13:05:00", 7},
+        {"2028-03-07 00:00:00", nullptr, -190},
+    };
+    for (const auto &c : cases) {
+        std::vector<MoonEvent> callisto;
+        for (const MoonEvent &e : eventsOver(c.from, 1))
+            if (e.moon == 3 && e.what == TRANSIT) callisto.push_back(e);
+        if (c.closest) {
+            ASSERT_EQ(callisto.size(), 1u) << c.from;
+            EXPECT_TRUE(callisto[0].closest) << c.from;
+            EXPECT_NEAR(callisto[0].day, dayOf(c.closest), 2.0 / 1440) << c.from;
+            EXPECT_NEAR(callisto[0].missKm, c.missKm, 30) << c.from;
+            continue;
+        }
+        ASSERT_EQ(callisto.size(), 2u) << c.from;
+        for (const MoonEvent &e : callisto) {
+            EXPECT_TRUE(e.grazing && !e.closest) << c.from;
+            EXPECT_NEAR(e.missKm, c.missKm, 30) << c.from;
+        }
+        EXPECT_NEAR((callisto[1].day - callisto[0].day) * 1440, 21, 1) << c.from;
+    }
+    // No closest pass where every pass goes deep: Io and Europa in December 2026.
+    for (const MoonEvent &e : eventsOver("2026-12-01 00:00:00", 20))
+        EXPECT_FALSE(e.closest || e.grazing) << e.moon << " " << e.day;
+}
+
 } // namespace

@@ -501,7 +501,7 @@ std::vector<std::string> saidBefore(const Listing &run, const std::string &time)
             continue;
         }
         for (const char *note : {" under way since ", " shadow transit from ",
-                                 " in transit together ", " on the disk"})
+                                 " in transit together ", " on the disk", " grazing, never "})
             if (line.find(note) != std::string::npos) {
                 said.push_back(line);
                 break;
@@ -617,6 +617,26 @@ TEST(TransitList, TheGreatMomentsAreSaid) {
         if (line.rfind("2026-12-17", 0) == 0) {
             EXPECT_LE(line.substr(11, 5), partEnds) << line;
         }
+}
+
+// A graze in the list: Callisto's closest pass outside the limb on 2028-02-03 about 10:30 UTC is a
+// line of its own, and its transit of 2028-03-07, never wholly in front of the disk, said to
+// graze before its first line (its centre about 190 km inside at most).
+TEST(TransitList, GrazesAreSaid) {
+    const Listing near = transits({"--transits", "80", "1", "--from", "2028-02-03", "--moons"});
+    ASSERT_TRUE(succeeded(near)) << near.err;
+    EXPECT_NE(std::find(near.times.begin(), near.times.end(),
+                        "2028-02-03 10:30 UTC  Callisto grazes the limb     Tr.G"),
+              near.times.end())
+        << near.out;
+    const Listing dip = transits({"--transits", "80", "1", "--from", "2028-03-07", "--moons"});
+    const std::vector<std::string> said = saidBefore(dip, "2028-03-07 15:32 UTC");
+    ASSERT_EQ(said.size(), 1u) << dip.out;
+    const std::string start = "Callisto transit grazing, never wholly in front of the disk (";
+    ASSERT_EQ(said[0].rfind(start, 0), 0u) << said[0];
+    int km = 0;
+    EXPECT_EQ(std::sscanf(said[0].c_str() + start.size(), "%d km in)", &km), 1) << said[0];
+    EXPECT_NEAR(km, 190, 30) << said[0];
 }
 
 // From a place the moons' events are held to the spot's rule, and the count covers both.

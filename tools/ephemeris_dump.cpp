@@ -149,8 +149,10 @@ bool dumpMoons(const char *line) {
     const double day = daysSince1900(utc);
     const double start = static_cast<double>(timegm(&utc));
     const char *const kinds[] = {"transit", "shadow", "eclipse", "occultation"};
-    const std::vector<MoonEvent> events =
+    std::vector<MoonEvent> events =
         findMoonEvents(planetsForDays(day, day + days), day, day + days);
+    // What begins and ends, as the reference finds it; a graze's closest pass neither.
+    std::erase_if(events, [](const MoonEvent &e) { return e.closest; });
     for (const MoonEvent &e : events)
         std::printf("event %d %s %s %.3f\n", e.moon, kinds[static_cast<int>(e.what)],
                     e.begins ? "begins" : "ends", start + (e.day - day) * SECONDS_PER_DAY);

@@ -61,7 +61,8 @@ std::string skyWords(const Entry &e) {
 // The entry of the same moon's same phenomenon that comes next after at in list, or null.
 const Entry *nextOfItsKind(const std::vector<Entry> &list, std::size_t at) {
     for (std::size_t i = at + 1; i < list.size(); i++)
-        if (list[i].moon == list[at].moon && list[i].kind == list[at].kind) return &list[i];
+        if (list[i].moon == list[at].moon && list[i].kind == list[at].kind && !list[i].closest)
+            return &list[i];
     return nullptr;
 }
 
@@ -72,7 +73,7 @@ std::time_t beganAt(const Entries &entries, const Entry &e) {
     for (const std::vector<Entry> *list : {&entries.before, &entries.within})
         for (const Entry &other : *list) {
             if (&other == &e) return began ? began->minute : 0;
-            if (other.moon == e.moon && other.kind == e.kind)
+            if (other.moon == e.moon && other.kind == e.kind && !other.closest)
                 began = other.begins ? &other : nullptr;
         }
     return 0;
@@ -114,14 +115,19 @@ bool calendarEntry(const Entries &entries, std::size_t at, bool atGiven, Calenda
     }
     const std::string which =
         std::string("-") + MOON_NAMES[e.moon] + "-" + EVENT_NAMES[static_cast<int>(e.kind)].name;
+    if (e.closest) {
+        c.uid = minute + which + "-graze";
+        return true;
+    }
     if (e.begins) {
         c.uid = minute + which;
         const Entry *end = nextOfItsKind(within, at);
         if (end && !end->begins && end->seen == Seen::SEEN) {
             const EventName &name = EVENT_NAMES[static_cast<int>(e.kind)];
             c.end = end->minute;
-            c.summary = std::string(MOON_NAMES[e.moon]) + " " + name.name + " (" + name.code[0] +
-                        " to " + name.code[1] + ")";
+            c.summary = std::string(MOON_NAMES[e.moon]) + " " + name.name +
+                        (e.grazing ? " grazing (" : " (") + name.code[0] + " to " + name.code[1] +
+                        ")";
             if (atGiven)
                 c.description = skyWords(e) + " as it begins, " + skyWords(*end) + " as it ends";
         }
@@ -129,7 +135,7 @@ bool calendarEntry(const Entries &entries, std::size_t at, bool atGiven, Calenda
     }
     // An end: spanned already when its beginning is listed and seen.
     for (std::size_t i = at; i-- > 0;)
-        if (within[i].moon == e.moon && within[i].kind == e.kind) {
+        if (within[i].moon == e.moon && within[i].kind == e.kind && !within[i].closest) {
             if (within[i].begins && within[i].seen == Seen::SEEN) return false;
             break;
         }

@@ -5,6 +5,7 @@
 #include "list/moons.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -55,7 +56,7 @@ std::vector<Span> spansOf(const Entries &entries, Phenomenon kind) {
     std::fill(std::begin(began), std::end(began), AFTER_ALL);
     for (const std::vector<Entry> *list : {&entries.before, &entries.within})
         for (const Entry &e : *list) {
-            if (e.moon < 0 || e.kind != kind) continue;
+            if (e.moon < 0 || e.kind != kind || e.closest) continue;
             if (e.begins)
                 began[e.moon] = e.minute;
             else if (began[e.moon] != AFTER_ALL)
@@ -93,7 +94,7 @@ void underWay(const Entries &entries, std::time_t t, std::vector<Note> &notes) {
     const Entry *running[MOON_COUNT][PHENOMENA] = {};
     for (const std::vector<Entry> *list : {&entries.before, &entries.within})
         for (const Entry &e : *list) {
-            if (e.moon < 0 || e.minute >= t) continue;
+            if (e.moon < 0 || e.minute >= t || e.closest) continue;
             const Entry **kinds = running[e.moon];
             kinds[static_cast<int>(e.kind)] = e.begins ? &e : nullptr;
             // A moon seen again, out of the shadow or from behind the disk, is out of both: the
@@ -145,6 +146,21 @@ std::vector<Note> notesOf(const Entries &entries, const std::vector<View> &views
     const std::vector<Span> shadows = spansOf(entries, Phenomenon::SHADOW);
     momentsSeen(overlapsOf(shadows), views, true, notes);
     momentsSeen(overlapsOf(spansOf(entries, Phenomenon::TRANSIT)), views, false, notes);
+    // A grazing event, said before its first line seen.
+    for (const Entry &e : entries.within) {
+        if (!e.grazing || e.seen != Seen::SEEN) continue;
+        const bool first = std::none_of(&entries.within.front(), &e, [&](const Entry &o) {
+            return o.grazing && o.moon == e.moon && o.kind == e.kind && o.seen == Seen::SEEN &&
+                   o.minute > e.minute - 43200;
+        });
+        if (!first) continue;
+        const EventName &name = EVENT_NAMES[static_cast<int>(e.kind)];
+        char depth[32];
+        std::snprintf(depth, sizeof depth, "%.0f km", -e.missKm);
+        notes.push_back({e.minute, std::string(MOON_NAMES[e.moon]) + " " + name.name +
+                                       " grazing, never wholly " + name.never + " (" + depth +
+                                       " in)"});
+    }
     // The spot on the meridian, seen, while shadows are on the disk.
     for (const Entry &e : entries.within) {
         if (e.moon >= 0 || e.seen != Seen::SEEN) continue;

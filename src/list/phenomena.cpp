@@ -26,6 +26,11 @@ constexpr double FASTEST_RADII_PER_DAY[MOON_COUNT] = {25, 20, 16, 12};
 // The least step, a day's fraction: no event lasts so briefly.
 constexpr double LEAST_STEP_DAYS = 1.0 / 1440;
 constexpr double REFINED_DAYS = 1e-7; // about 0.01 s
+constexpr double EQUATORIAL_RADIUS_KM = 71492;
+// The moons' radii (IAU), the most by which a pass can miss and still graze.
+constexpr double MOON_RADIUS_KM[MOON_COUNT] = {1821.6, 1560.8, 2631.2, 2410.3};
+// The step over which a function's slope is judged, in finding its least value.
+constexpr double SLOPE_DAYS = 1e-5; // about a second
 
 // Where the line through point (from Jupiter's centre) along direction passes, in equatorial
 // radii outside the limb; negative when it crosses the disk. The flattened body is stretched
@@ -115,6 +120,22 @@ Seen seenAt(const PlanetTable &planets, int which, double day) {
     return found;
 }
 
+// A least value of the function at now, between before at a and then at b: found where its
+// slope turns, by bisection. A pass outside by less than the moon's radius is a graze at its
+// closest; one inside by less, the inside of a grazing event, kept to mark it.
+void addClosest(std::vector<MoonEvent> &events, std::vector<MoonEvent> &grazing,
+                const PlanetTable &planets, int which, double Seen::*function, Phenomenon what,
+                double a, const Seen &before, const Seen &now, double b, const Seen &then) {
+    if (!(before.*function > now.*function && now.*function <= then.*function)) return;
+    const auto at = [&](double day) { return seenAt(planets, which, day).*function; };
+    const double day =
+        bisect(a, b, REFINED_DAYS, [&](double t) { return at(t + SLOPE_DAYS) < at(t); });
+    const double missKm = at(day) * EQUATORIAL_RADIUS_KM;
+    if (std::fabs(missKm) >= MOON_RADIUS_KM[which]) return;
+    (missKm >= 0 ? events : grazing)
+        .push_back({day, which, what, false, missKm >= 0, missKm < 0, missKm});
+}
+
 // Where the function changes sign between now at a and then at b: the event, the moment found
 // by bisection.
 void addEvent(std::vector<MoonEvent> &events, const PlanetTable &planets, int which,
@@ -140,10 +161,10 @@ bool visible(const PlanetTable &planets, const MoonEvent &e) {
 } // namespace
 
 std::vector<MoonEvent> findMoonEvents(const PlanetTable &planets, double from, double to) {
-    std::vector<MoonEvent> events;
+    std::vector<MoonEvent> events, grazing;
     for (int which = 0; which < MOON_COUNT; which++) {
-        double day = from;
-        Seen now = seenAt(planets, which, day);
+        double day = from, earlier = from;
+        Seen now = seenAt(planets, which, day), before = now;
         while (day < to) {
             const double nearest = std::min(
                 {std::fabs(now.fromEarth), std::fabs(now.fromSun), std::fabs(now.shadowSeen)});
@@ -159,10 +180,36 @@ std::vector<MoonEvent> findMoonEvents(const PlanetTable &planets, double from, d
                          next, then);
             addEvent(events, planets, which, &Seen::shadowSeen, Phenomenon::SHADOW, day, now, next,
                      then);
+            addClosest(events, grazing, planets, which, &Seen::fromEarth,
+                       now.beyondFromEarth ? Phenomenon::OCCULTATION : Phenomenon::TRANSIT, earlier,
+                       before, now, next, then);
+            // A shadow or an eclipse grazes as the Sun's ray through the moon passes the limb.
+            addClosest(events, grazing, planets, which, &Seen::fromSun,
+                       now.beyondFromSun ? Phenomenon::ECLIPSE : Phenomenon::SHADOW, earlier,
+                       before, now, next, then);
+            earlier = day;
+            before = now;
             day = next;
             now = then;
         }
     }
+    // The beginning and end around each shallow inside: a grazing event.
+    for (const MoonEvent &g : grazing)
+        for (MoonEvent &e : events)
+            if (e.moon == g.moon && e.what == g.what && !e.closest &&
+                std::fabs(e.day - g.day) < 0.5 && (e.begins ? e.day < g.day : e.day > g.day)) {
+                const bool nearest =
+                    std::none_of(events.begin(), events.end(), [&](const MoonEvent &o) {
+                        return o.moon == e.moon && o.what == e.what && !o.closest &&
+                               o.begins == e.begins &&
+                               (e.begins ? o.day > e.day && o.day < g.day
+                                         : o.day < e.day && o.day > g.day);
+                    });
+                if (nearest) {
+                    e.grazing = true;
+                    e.missKm = g.missKm;
+                }
+            }
     std::erase_if(events, [&](const MoonEvent &e) { return !visible(planets, e); });
     std::sort(events.begin(), events.end(),
               [](const MoonEvent &a, const MoonEvent &b) { return a.day < b.day; });

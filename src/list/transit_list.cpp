@@ -261,8 +261,11 @@ Entries entriesOf(const CommandLine &line, const Window &window, const PlanetTab
     if (!line.moons) return entries;
     for (const MoonEvent &e : findMoonEvents(planets, from - UNDER_WAY_DAYS, to)) {
         const EventName &name = EVENT_NAMES[static_cast<int>(e.what)];
-        add(e.day, {0, std::string(MOON_NAMES[e.moon]) + " " + name.words[e.begins ? 0 : 1],
-                    name.code[e.begins ? 0 : 1], e.moon, e.what, e.begins});
+        const std::string moon = MOON_NAMES[e.moon];
+        add(e.day,
+            {0, e.closest ? moon + " " + name.graze : moon + " " + name.words[e.begins ? 0 : 1],
+             e.closest ? name.grazeCode : name.code[e.begins ? 0 : 1], e.moon, e.what, e.begins,
+             e.closest, e.grazing, e.missKm});
     }
     std::stable_sort(entries.within.begin(), entries.within.end(),
                      [](const Entry &a, const Entry &b) { return a.minute < b.minute; });
