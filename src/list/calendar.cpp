@@ -23,6 +23,11 @@ std::string stamp(std::time_t t) {
     return text;
 }
 
+// The minute a UID names, "20261219T0022Z".
+std::string minuteStamp(std::time_t t) {
+    return stamp(t).substr(0, 13) + "Z";
+}
+
 // TEXT as iCalendar escapes it.
 std::string escaped(std::string_view text) {
     std::string out;
@@ -107,7 +112,7 @@ void printEntry(std::FILE *out, const CommandLine &line, const CalendarEntry &c,
 bool calendarEntry(const Entries &entries, std::size_t at, bool atGiven, CalendarEntry &c) {
     const std::vector<Entry> &within = entries.within;
     const Entry &e = within[at];
-    const std::string minute = stamp(e.minute).substr(0, 13) + "Z";
+    const std::string minute = minuteStamp(e.minute);
     c = {e.minute, 0, "", e.what + " (" + e.code + ")", atGiven ? skyWords(e) : ""};
     if (e.moon < 0) {
         c.uid = minute + "-red-spot";
@@ -140,7 +145,7 @@ bool calendarEntry(const Entries &entries, std::size_t at, bool atGiven, Calenda
             break;
         }
     const std::time_t began = beganAt(entries, e);
-    c.uid = began ? stamp(began).substr(0, 13) + "Z" + which : minute + which + "-end";
+    c.uid = began ? minuteStamp(began) + which : minute + which + "-end";
     return true;
 }
 

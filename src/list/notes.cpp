@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::time_t BEFORE_ALL = std::numeric_limits<std::time_t>::min();
 constexpr std::time_t AFTER_ALL = std::numeric_limits<std::time_t>::max();
+// Longer than any transit, shadow, eclipse or occultation, Callisto's included.
+constexpr std::time_t LONGEST_EVENT_SECONDS = 12 * 3600;
 // What two, three or four shadows on the disk at once are called.
 const char *const MANY_SHADOWS[] = {"", "", "Double", "Triple", "Quadruple"};
 
@@ -151,7 +153,7 @@ std::vector<Note> notesOf(const Entries &entries, const std::vector<View> &views
         if (!e.grazing || e.seen != Seen::SEEN) continue;
         const bool first = std::none_of(&entries.within.front(), &e, [&](const Entry &o) {
             return o.grazing && o.moon == e.moon && o.kind == e.kind && o.seen == Seen::SEEN &&
-                   o.minute > e.minute - 43200;
+                   o.minute > e.minute - LONGEST_EVENT_SECONDS;
         });
         if (!first) continue;
         const EventName &name = EVENT_NAMES[static_cast<int>(e.kind)];

@@ -193,25 +193,24 @@ std::vector<MoonEvent> findMoonEvents(const PlanetTable &planets, double from, d
             now = then;
         }
     }
-    // The beginning and end around each shallow inside: a grazing event.
-    for (const MoonEvent &g : grazing)
-        for (MoonEvent &e : events)
-            if (e.moon == g.moon && e.what == g.what && !e.closest &&
-                std::fabs(e.day - g.day) < 0.5 && (e.begins ? e.day < g.day : e.day > g.day)) {
-                const bool nearest =
-                    std::none_of(events.begin(), events.end(), [&](const MoonEvent &o) {
-                        return o.moon == e.moon && o.what == e.what && !o.closest &&
-                               o.begins == e.begins &&
-                               (e.begins ? o.day > e.day && o.day < g.day
-                                         : o.day < e.day && o.day > g.day);
-                    });
-                if (nearest) {
-                    e.grazing = true;
-                    e.missKm = g.missKm;
-                }
-            }
-    std::erase_if(events, [&](const MoonEvent &e) { return !visible(planets, e); });
     std::sort(events.begin(), events.end(),
               [](const MoonEvent &a, const MoonEvent &b) { return a.day < b.day; });
+    // A grazing event: the beginning just before each shallow inside, and the end just after.
+    for (const MoonEvent &g : grazing) {
+        MoonEvent *begins = nullptr, *ends = nullptr;
+        for (MoonEvent &e : events) {
+            if (e.moon != g.moon || e.what != g.what || e.closest ||
+                std::fabs(e.day - g.day) >= 0.5)
+                continue;
+            if (e.begins && e.day < g.day) begins = &e;
+            if (!e.begins && e.day > g.day && !ends) ends = &e;
+        }
+        for (MoonEvent *e : {begins, ends})
+            if (e) {
+                e->grazing = true;
+                e->missKm = g.missKm;
+            }
+    }
+    std::erase_if(events, [&](const MoonEvent &e) { return !visible(planets, e); });
     return events;
 }
