@@ -182,7 +182,11 @@ TEST(Applet, ARefusedLineEndsItBeforeAnyWindowWithOneLine) {
         {{"-w", "80", "-geometry"}, ": -geometry needs a position, +X+Y\n"},
         {{"-w", "--transits", "80"}, ": -w does not go with --transits (see --help)\n"},
         {{"-geometry", "+10+20", "80"},
-         ": -geometry goes only with -w: a dock places the tile itself (see --help)\n"},
+         ": -geometry goes only with -w or a Wayland tile: a dock places the tile itself (see "
+         "--help)\n"},
+        {{"-geometry", "+10+20", "-display", ":1", "80"},
+         ": -geometry goes only with -w or a Wayland tile: a dock places the tile itself (see "
+         "--help)\n"},
     };
     for (const auto &c : cases) {
         const Outcome run = withoutDisplay(c.args);

@@ -142,7 +142,7 @@ TEST(CommandLine, HelpWinsAndWordsThatAreNoOptionAreRefused) {
 }
 
 // -w with the place X's -geometry gives, each sign counting from its own edge; a place only for
-// an ordinary window, and only a place.
+// an ordinary window or a Wayland tile (not with -display), and only a place.
 TEST(CommandLine, TheWindowedFaceAndItsPlace) {
     const struct {
         std::vector<const char *> args;
@@ -154,7 +154,9 @@ TEST(CommandLine, TheWindowedFaceAndItsPlace) {
         {{"-w", "-geometry", "+10+20", "80"}, "+10+20", nullptr},
         {{"-geometry", "-0-5", "-w", "80"}, "-0-5", nullptr},
         {{"-w", "-geometry", "+10-20", "-geometry", "-3+4", "80"}, "-3+4", nullptr},
-        {{"-geometry", "+10+20", "80"}, nullptr, "-geometry goes only with -w"},
+        // Without -w, the Wayland tile's place, which the applet judges; with -display, refused.
+        {{"-geometry", "+10+20", "80"}, "+10+20", nullptr},
+        {{"-geometry", "+10+20", "-display", ":1", "80"}, nullptr, "-geometry goes only with -w"},
         {{"-w", "-geometry", "10x10", "80"}, nullptr, "not \"10x10\""},
         {{"-w", "-geometry", "64x64+10+20", "80"}, nullptr, "\"64x64+10+20\""},
         {{"-w", "-geometry", "+a+b", "80"}, nullptr, "\"+a+b\""},
@@ -175,7 +177,7 @@ TEST(CommandLine, TheWindowedFaceAndItsPlace) {
             continue;
         }
         ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::APPLET)) << line << got.wrong;
-        EXPECT_TRUE(got.windowed) << line;
+        EXPECT_EQ(got.windowed, joined(c.args).find("-w") != std::string::npos) << line;
         EXPECT_EQ(got.spot.longitude, 80) << line;
         if (c.geometry) {
             EXPECT_STREQ(got.geometry, c.geometry) << line;

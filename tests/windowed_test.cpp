@@ -9,6 +9,7 @@
 #include "processes.h"
 #include "virtual_display.h"
 #include "waiting.h"
+#include "wayland_session.h"
 #include "window_tree.h"
 
 #include <X11/Xlib.h>
@@ -165,132 +166,25 @@ TEST_F(Bare, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
               builtVandrel() + ": its window was destroyed by another X client\n");
 }
 
-// sway, a Wayland desk, on its headless backend with XWayland. It will not run as root, so a
-// test run as root runs it as a user made for the purpose.
+// sway, a Wayland desk, on its headless backend with XWayland.
 class Sway : public testing::Test {
   protected:
-    static constexpr const char *USER = "vandrel-test";
-
     void SetUp() override {
-        adoptOrphans();
-        for (const char *program : {"sway", "swaymsg", "grim", "Xwayland"})
-            if (std::system((std::string("command -v ") + program + " >/dev/null").c_str()) != 0) {
-                ASSERT_FALSE(std::getenv("CI")) << program << " is not installed";
-                GTEST_SKIP() << program << " is not installed (Debian: sway xwayland grim)";
-            }
-        if (geteuid() == 0) {
-            if (!getpwnam(USER)) {
-                Child add = spawn({"useradd", "--system", "--no-create-home", "--shell",
-                                   "/usr/sbin/nologin", USER});
-                ASSERT_EQ(waitForExit(add, 30), 0) << readAll(add.err);
-            }
-            const passwd *user = getpwnam(USER);
-            ASSERT_NE(user, nullptr);
-            ASSERT_EQ(chown(runtime.path.c_str(), user->pw_uid, user->pw_gid), 0);
-            as = {"runuser", "-u", USER, "--"};
+        if (const std::string missing = missingPrograms({"sway", "swaymsg", "grim", "Xwayland"});
+            !missing.empty()) {
+            ASSERT_FALSE(std::getenv("CI")) << missing;
+            GTEST_SKIP() << missing << " (Debian: sway xwayland grim)";
         }
-        chmod(runtime.path.c_str(), 0700);
-        std::ofstream(runtime.path + "/config") << "output HEADLESS-1 resolution 640x480\n";
-        chmod((runtime.path + "/config").c_str(), 0644);
-        writeLauncher();
-        // Whether the session's user can run it at all, before sway is asked to.
-        Child probe = spawn(withUser({runtime.path + "/vandrel", "--version"}));
-        const std::string probeErr = readAll(probe.err);
-        if (waitForExit(probe, 30) != 0)
-            FAIL() << "the applet copied to " << runtime.path << " cannot be run as " << who()
-                   << ": " << probeErr.substr(0, probeErr.find('\n'));
-        sway = spawn(withUser({"env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
-                               "XDG_RUNTIME_DIR=" + runtime.path, "WLR_BACKENDS=headless",
-                               "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "sh", "-c",
-                               "exec sway -c \"$0\" 2>\"$1\"", runtime.path + "/config",
-                               runtime.path + "/sway.log"}),
-                     {}, false);
-        if (!waitUntil(30, [&] {
-                return !(socket = find("sway-ipc.")).empty() || waitForExit(sway, 0) != -1;
-            }))
-            FAIL() << "sway did not start within 30 s as " << who();
-        if (socket.empty())
-            FAIL() << "sway ended at start as " << who() << ": "
-                   << lastLine(runtime.path + "/sway.log");
-        ASSERT_TRUE(waitUntil(30, [&] { return !(wayland = find("wayland-")).empty(); }));
+        const std::string wrong =
+            startSession(wayland, "sway", "output HEADLESS-1 resolution 640x480\n");
+        ASSERT_EQ(wrong, "");
     }
 
     void TearDown() override { killDescendants(); }
 
-    std::string who() const { return as.empty() ? "this test's user" : USER; }
+    std::string session(std::vector<std::string> args) { return inSession(wayland, args); }
 
-    std::vector<std::string> withUser(std::vector<std::string> argv) const {
-        argv.insert(argv.begin(), as.begin(), as.end());
-        return argv;
-    }
-
-    // The applet under the name "vandrel", so that its class is that, on the frozen clock, with
-    // the sanitizers' options of this test, which sway's clean environment would not pass on.
-    // The session's user may not be able to enter the folders of the build (a checkout in a home
-    // of mode 0700), so the applet and the files the options name are copied to the runtime
-    // folder, which is that user's.
-    void writeLauncher() {
-        namespace fs = std::filesystem;
-        const std::string applet = runtime.path + "/vandrel-applet";
-        fs::copy_file(builtVandrel(), applet);
-        chmod(applet.c_str(), 0755);
-        std::ofstream launcher(runtime.path + "/vandrel");
-        launcher << "#!/bin/bash\n";
-        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-            const char *set = std::getenv(name);
-            if (!set) continue;
-            std::string value = set;
-            const std::string key = "suppressions=";
-            if (const size_t at = value.find(key); at != std::string::npos) {
-                const size_t from = at + key.size(), to = value.find(':', from);
-                const std::string copy = runtime.path + "/" + name + ".supp";
-                fs::copy_file(value.substr(from, to - from), copy);
-                chmod(copy.c_str(), 0644);
-                value.replace(from, to == std::string::npos ? to : to - from, copy);
-            }
-            launcher << "export " << name << "='" << value << "'\n";
-        }
-        launcher << "export LD_PRELOAD=" << fakeTimeLibrary() << " FAKETIME='" << MILLENNIUM_NOON
-                 << "' TZ=UTC\nexec -a vandrel " << applet << " \"$@\"\n";
-        launcher.close();
-        chmod((runtime.path + "/vandrel").c_str(), 0755);
-    }
-
-    // The last line that a file holds, or what it lacks.
-    static std::string lastLine(const std::string &path) {
-        std::ifstream in(path);
-        std::string line, last = "(nothing in " + path + ")";
-        while (std::getline(in, line))
-            if (!line.empty()) last = line;
-        return last;
-    }
-
-    // The first entry of the runtime folder whose name begins with prefix and is no lock.
-    std::string find(const std::string &prefix) {
-        std::error_code ignored;
-        for (const auto &entry : std::filesystem::directory_iterator(runtime.path, ignored)) {
-            const std::string name = entry.path().filename();
-            if (name.rfind(prefix, 0) == 0 && name.find(".lock") == std::string::npos)
-                return entry.path();
-        }
-        return "";
-    }
-
-    // A program of the user's session; its standard output.
-    std::string session(std::vector<std::string> args) {
-        std::vector<std::string> argv = {"env", "XDG_RUNTIME_DIR=" + runtime.path,
-                                         "WAYLAND_DISPLAY=" + wayland, "SWAYSOCK=" + socket};
-        argv.insert(argv.end(), args.begin(), args.end());
-        Child program = spawn(withUser(argv));
-        std::string out = readAll(program.out);
-        waitForExit(program, 30);
-        return out;
-    }
-
-    TempDir runtime;
-    std::vector<std::string> as; // how to run as the session's user
-    Child sway;
-    std::string socket, wayland;
+    WaylandSession wayland;
 };
 
 // One number of a JSON object, "name": N, in text from at.
@@ -301,9 +195,10 @@ int numberAfter(const std::string &text, size_t at, const std::string &name) {
 
 TEST_F(Sway, FloatsTheWindowAtItsSizeWithTheExactFace) {
     for (int scale : {1, 2}) {
-        const std::string log = runtime.path + "/applet.log";
+        const std::string log = wayland.runtime.path + "/applet.log";
         session({"swaymsg", "exec",
-                 runtime.path + "/vandrel -w --scale " + std::to_string(scale) + " 150 2>" + log});
+                 wayland.runtime.path + "/vandrel -w --scale " + std::to_string(scale) + " 150 2>" +
+                     log});
         const int side = 64 * scale;
         const Face want = enlarged(millenniumFace(), scale);
         std::string problem = "no window in sway's tree";
@@ -334,8 +229,7 @@ TEST_F(Sway, FloatsTheWindowAtItsSizeWithTheExactFace) {
             const int x =
                 numberAfter(tree, rect, "x") + numberAfter(tree, inner, "x") + (width - side) / 2;
             const int y = numberAfter(tree, rect, "y") + numberAfter(tree, inner, "y");
-            const std::string picture = runtime.path + "/screen.png";
-            session({"grim", picture});
+            const std::string picture = grabScreen(wayland);
             problem = firstPanelDifference(readPngFace(picture, x, y, side), want);
             if (!problem.empty()) return false;
             // Beside the face the window shows its background, nothing left from before.

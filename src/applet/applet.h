@@ -3,6 +3,7 @@
 // main loop and the frame composition.
 #pragma once
 
+#include "art/regions.h"
 #include "cmdline/options.h"
 #include "ephemeris/spot_drift.h"
 
@@ -27,6 +28,8 @@ void updateSky();
 // True on the passes that recompute the ephemeris: the first, then every 102nd.
 bool ephemerisUpdateDue(int &updateCounter);
 constexpr int FIRST_UPDATE_COUNTER = 101;
+// The pause that closes a pass, about a hundred passes a second.
+constexpr unsigned PASS_SLEEP_US = 10000;
 
 // Acts on one event; true when it asks for the windows to be repainted.
 bool handleEvent(const XEvent &event);
@@ -35,4 +38,21 @@ bool handleEvent(const XEvent &event);
 void runPass(int &updateCounter);
 [[noreturn]] void runMainLoop();
 
+// Background, marker, two strips, four dots, four labels, seven glyphs.
+constexpr int MAX_FRAME_COPIES = 19;
+
+// The frame as the copies on the sheet that compose it. The picture changes only when its inputs
+// do, about once a second, while a frame is composed a hundred times a second: the copies are
+// worked out once a change and replayed every pass. version counts the pictures: it goes up
+// only when the copies differ from the last plan's.
+struct FramePlan {
+    SheetCopy copies[MAX_FRAME_COPIES];
+    int count;
+    unsigned long version;
+};
+const FramePlan &currentFrame();
+// The frame composed on the X side's sheet.
 void composeFrame();
+
+// The same face as a Wayland layer-shell tile: the main loop of that side, which never returns.
+[[noreturn]] void runTileLoop();

@@ -15,25 +15,15 @@ SpotMeasurement spotMeasurement;
 
 namespace {
 
-// Background, marker, two strips, four dots, four labels, seven glyphs.
-constexpr int MAX_FRAME_COPIES = 19;
-
-struct SheetCopy {
-    SheetRegion from;
-    SheetPoint to;
-};
-
-// The picture changes only when its inputs do, about once a second, while a frame is composed a
-// hundred times a second: the copies are worked out once per change and replayed every pass.
-struct FramePlan {
+// What the plan was made for.
+struct PlannedFor {
     bool valid;
     EphemerisState ephemeris;
     std::int32_t spotLongitude;
     char satelliteLetters[4];
-    SheetCopy copies[MAX_FRAME_COPIES];
-    int count;
 };
 
+PlannedFor planned;
 FramePlan plan;
 
 void addCopy(const SheetRegion &from, int x, int y) {
@@ -64,12 +54,24 @@ void drawDistance() {
 }
 
 bool planIsCurrent() {
-    return plan.valid && std::memcmp(&plan.ephemeris, &ephemeris, sizeof ephemeris) == 0 &&
-           plan.spotLongitude == spotLongitude &&
-           std::memcmp(plan.satelliteLetters, satelliteLetters, sizeof satelliteLetters) == 0;
+    return planned.valid && std::memcmp(&planned.ephemeris, &ephemeris, sizeof ephemeris) == 0 &&
+           planned.spotLongitude == spotLongitude &&
+           std::memcmp(planned.satelliteLetters, satelliteLetters, sizeof satelliteLetters) == 0;
+}
+
+bool sameCopies(const FramePlan &a, const FramePlan &b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < a.count; i++) {
+        const SheetCopy &x = a.copies[i], &y = b.copies[i];
+        if (x.from.x != y.from.x || x.from.y != y.from.y || x.from.width != y.from.width ||
+            x.from.height != y.from.height || x.to.x != y.to.x || x.to.y != y.to.y)
+            return false;
+    }
+    return true;
 }
 
 void planFrame() {
+    const FramePlan before = plan;
     plan.count = 0;
     addCopy(BACKGROUND, BACKGROUND_AT.x, BACKGROUND_AT.y);
     drawSpot();
@@ -78,16 +80,23 @@ void planFrame() {
     addCopy(BLANK_STRIP, RIGHT_STRIP_AT.x, RIGHT_STRIP_AT.y);
     drawSatellites();
     drawDistance();
-    plan.ephemeris = ephemeris;
-    plan.spotLongitude = spotLongitude;
-    std::memcpy(plan.satelliteLetters, satelliteLetters, sizeof satelliteLetters);
-    plan.valid = true;
+    // The sky moves on with every update; the picture, by a pixel now and then.
+    if (!planned.valid || !sameCopies(before, plan)) plan.version++;
+    planned.ephemeris = ephemeris;
+    planned.spotLongitude = spotLongitude;
+    std::memcpy(planned.satelliteLetters, satelliteLetters, sizeof satelliteLetters);
+    planned.valid = true;
 }
 
 } // namespace
 
-void composeFrame() {
+const FramePlan &currentFrame() {
     if (!planIsCurrent()) planFrame();
+    return plan;
+}
+
+void composeFrame() {
+    currentFrame();
     for (int i = 0; i < plan.count; i++) {
         const SheetCopy &c = plan.copies[i];
         copySheetArea(c.from.x, c.from.y, c.from.width, c.from.height, c.to.x, c.to.y);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int UPDATE_EVERY = 102;
-constexpr useconds_t PASS_SLEEP_US = 10000;
 
 } // namespace
 

@@ -11,6 +11,12 @@ struct SheetPoint {
     int x, y;
 };
 
+// A frame is a run of these: the sprite from the sheet, put with its top-left corner there.
+struct SheetCopy {
+    SheetRegion from;
+    SheetPoint to;
+};
+
 constexpr int SHEET_WIDTH = 134;
 constexpr int SHEET_HEIGHT = 148;
 

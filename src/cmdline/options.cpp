@@ -59,13 +59,15 @@ constexpr Option OPTIONS[] = {
      "when no report is saved in the spot file (see below);\n"
      "the menu entry starts so"},
     {DISPLAY, nullptr, "-display", true, ANYWHERE, 0, 0, 0, "-display NAME",
-     "the X display to use, anywhere on the line"},
+     "the X display to use, anywhere on the line; with it the\n"
+     "face is shown on X, even from a Wayland desk"},
     {WINDOWED, "-w", "--windowed", false, IN_APPLET, 0, 0, 0, "-w, --windowed",
      "show the face in an ordinary window instead of a dock tile,\n"
      "for desks without a dock"},
     {GEOMETRY, nullptr, "-geometry", true, IN_APPLET, 0, 0, 0, "-geometry +X+Y",
-     "with -w: put the window at X,Y; a negative X or Y counts\n"
-     "from the right or bottom edge of the screen"},
+     "with -w or on Wayland: put the window or the tile at X,Y;\n"
+     "a negative X or Y counts from the right or bottom edge of\n"
+     "the screen (a Wayland tile is at the top right without it)"},
     {SCALE, nullptr, "--scale", true, IN_APPLET, 1, 4, 1, "--scale N",
      "draw the tile N times larger, N from %1$d to %2$d"},
     // Its numbers are the days'; the longitude and the days are words of their own.
@@ -102,6 +104,13 @@ constexpr const char *DATED_FORM =
     "  as in this example:\n"
     "    vandrel --measured 2026-11-15 --drift 1.5 80\n"
     "  (observers' reports, such as the BAA Jupiter Section's, give all three)";
+// After the options: where the face is shown.
+constexpr const char *DESK_FORM =
+    "Where it is shown: with -display or -w, on X. Else, where WAYLAND_DISPLAY is set\n"
+    "and the compositor offers the layer shell (zwlr_layer_shell_v1: sway, labwc,\n"
+    "Hyprland, KWin...), as a tile of its own above the windows; where it does not\n"
+    "(GNOME, Weston), in a window through X, or, with no X display, not at all, and\n"
+    "status 1. Without Wayland, as a tile in the X window manager's dock.";
 // After the options: the spot file, for a report written down once.
 constexpr const char *SPOT_FILE_FORM =
     "The spot file, $XDG_CONFIG_HOME/vandrel/spot or else ~/.config/vandrel/spot,\n"
@@ -198,6 +207,10 @@ std::string take(const Given &g, CommandLine &line) {
         line.atGiven = true;
         if (g.value == nullptr) return std::string("--at needs a place, ") + PLACE_FORM;
         return readPlace(g.value, line);
+    case DISPLAY:
+        // As the display's own scan reads it: the last one, which may have nothing after it.
+        line.display = g.value;
+        return "";
     default:
         return "";
     }
@@ -290,8 +303,9 @@ CommandLine readCommandLine(char *const *argv) {
         std::string wrong = take(g, line);
         if (!wrong.empty()) return refused(wrong);
     }
-    if (line.geometry && !line.windowed)
-        return refused("-geometry goes only with -w: a dock places the tile itself (see --help)");
+    // Without -w, only a Wayland tile takes it, and -display asks for X.
+    if (line.geometry && !line.windowed && line.display != nullptr)
+        return refused(GEOMETRY_REFUSED);
     if (line.spot.driftGiven && !line.spot.dated)
         return refused("--drift goes only with --measured: a drift from when? (see --help)");
     if (line.spot.from == SpotFrom::FALLBACK && plain.empty())
@@ -321,5 +335,5 @@ void printHelp(std::FILE *out) {
         }
         std::fputc('\n', out);
     }
-    std::fprintf(out, "%s\n", SPOT_FILE_FORM);
+    std::fprintf(out, "%s\n%s\n", DESK_FORM, SPOT_FILE_FORM);
 }

@@ -10,6 +10,9 @@
 #include <ctime>
 #include <string>
 
+// -geometry on X without -w.
+constexpr const char *GEOMETRY_REFUSED =
+    "-geometry goes only with -w or a Wayland tile: a dock places the tile itself (see --help)";
 constexpr const char *USAGE = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)";
 
 // When a transit can be seen from the place --at gives: the Sun this far below the horizon
@@ -27,10 +30,12 @@ struct CommandLine {
     Mode mode = Mode::APPLET;
     std::string wrong; // when REFUSED: what is wrong, a line without the program's name
     Spot spot;
-    // The applet. The display is left to connectDisplay, which finds "-display" itself.
+    // The applet.
     int scale = 1;
+    const char *display = nullptr;  // the last -display's name; connectDisplay finds it itself
     bool windowed = false;          // an ordinary window instead of a dock tile
-    const char *geometry = nullptr; // its position, "+X+Y" with either sign, or null
+    const char *geometry = nullptr; // its position, or the Wayland tile's: "+X+Y" with either
+                                    // sign, or null
     // The transit list.
     int days = 0;
     const char *fromWord = nullptr; // --from as given, null without it

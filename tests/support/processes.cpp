@@ -77,6 +77,9 @@ Child spawn(const std::vector<std::string> &argv, const std::vector<std::string>
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (int fd = 3; fd < 1024; fd++)
             if (fd != keepFd) close(fd);
+        // A test's applet is on the X display the test gives it, even from a Wayland session;
+        // the tests of the Wayland tile name their compositor.
+        unsetenv("WAYLAND_DISPLAY");
         for (const std::string &e : env) {
             if (e.find('=') == std::string::npos)
                 unsetenv(e.c_str());

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The connection to the compositor, the globals the tile needs, and the outputs as they come
+// and go.
+#include "error/fatal.h"
+#include "wayland/protocols.h"
+#include "wayland/tile.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+TileContext tile;
+
+namespace {
+
+// The versions asked for: wl_surface.damage_buffer came in 4, wl_output's scale in 2.
+constexpr std::uint32_t COMPOSITOR_VERSION = 4;
+constexpr std::uint32_t OUTPUT_VERSION = 2;
+constexpr std::uint32_t SHM_VERSION = 1;
+constexpr std::uint32_t LAYER_SHELL_VERSION = 1;
+
+template <typename T>
+T *bind(wl_registry *registry, std::uint32_t name, const wl_interface *interface,
+        std::uint32_t offered, std::uint32_t wanted) {
+    return static_cast<T *>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+void outputGeometry(void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *,
+                    const char *, int32_t) {}
+void outputMode(void *, wl_output *, uint32_t, int32_t, int32_t, int32_t) {}
+void outputDone(void *, wl_output *) {}
+void outputScale(void *, wl_output *output, int32_t factor) {
+    for (TileOutput &o : tile.outputs)
+        if (o.output == output) o.scale = std::max(1, factor);
+    tile.redraw = true; // the buffer's scale is chosen again as the next frame is drawn
+}
+void outputName(void *, wl_output *, const char *) {}
+const wl_output_listener OUTPUT_LISTENER = {outputGeometry, outputMode, outputDone,
+                                            outputScale,    outputName, outputName};
+
+void global(void *, wl_registry *registry, std::uint32_t name, const char *interface,
+            std::uint32_t version) {
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+        tile.compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version,
+                                              COMPOSITOR_VERSION);
+    } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+        tile.shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, SHM_VERSION);
+    } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
+        tile.layerShell = bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface,
+                                                    version, LAYER_SHELL_VERSION);
+    } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
+        wl_output *output =
+            bind<wl_output>(registry, name, &wl_output_interface, version, OUTPUT_VERSION);
+        wl_output_add_listener(output, &OUTPUT_LISTENER, nullptr);
+        tile.outputs.push_back({output, name, 1, false});
+    }
+}
+
+// An output that goes takes its surfaces with it; the compositor closes the tile's, which is
+// made anew on another (surface.cpp).
+void globalRemove(void *, wl_registry *, std::uint32_t name) {
+    auto gone = std::find_if(tile.outputs.begin(), tile.outputs.end(),
+                             [&](const TileOutput &o) { return o.name == name; });
+    if (gone == tile.outputs.end()) return;
+    if (wl_output_get_version(gone->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+        wl_output_release(gone->output);
+    else
+        wl_output_destroy(gone->output);
+    tile.outputs.erase(gone);
+    tile.redraw = true;
+}
+
+const wl_registry_listener REGISTRY_LISTENER = {global, globalRemove};
+
+[[noreturn]] void compositorGone() {
+    fatal("lost the connection to the Wayland compositor " +
+          std::string(std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : ""));
+}
+
+} // namespace
+
+WaylandDesk connectWayland() {
+    // libwayland would try "wayland-0" without it: only a Wayland session has it set.
+    const char *named = std::getenv("WAYLAND_DISPLAY");
+    if (named == nullptr || *named == '\0') return WaylandDesk::NONE;
+    tile.display = wl_display_connect(nullptr);
+    if (tile.display == nullptr) return WaylandDesk::NONE;
+    tile.registry = wl_display_get_registry(tile.display);
+    wl_registry_add_listener(tile.registry, &REGISTRY_LISTENER, nullptr);
+    // The globals, then the outputs' scales, which their listeners are told after binding.
+    if (wl_display_roundtrip(tile.display) < 0 || wl_display_roundtrip(tile.display) < 0)
+        compositorGone();
+    if (tile.layerShell && tile.compositor && tile.shm) return WaylandDesk::LAYER_SHELL;
+    wl_display_disconnect(tile.display);
+    tile = TileContext{};
+    return WaylandDesk::NO_LAYER_SHELL;
+}
+
+void takeWaylandEvents() {
+    // Read only when the socket holds something: the pass never waits on the compositor.
+    while (wl_display_prepare_read(tile.display) != 0)
+        if (wl_display_dispatch_pending(tile.display) < 0) compositorGone();
+    pollfd ready = {wl_display_get_fd(tile.display), POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0) {
+        if (wl_display_read_events(tile.display) < 0) compositorGone();
+    } else {
+        wl_display_cancel_read(tile.display);
+        if (ready.revents & (POLLERR | POLLHUP)) compositorGone();
+    }
+    if (wl_display_dispatch_pending(tile.display) < 0) compositorGone();
+}
+
+void flushWayland() {
+    // A full socket (EAGAIN) is sent with the next pass; anything else means the compositor went.
+    if (wl_display_flush(tile.display) < 0 && errno != EAGAIN) compositorGone();
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The tile's surface: a layer surface in the top layer, at a corner of the output the compositor
+// chooses, made anew when the compositor closes it.
+#include "art/sheet.h"
+#include "error/fatal.h"
+#include "wayland/protocols.h"
+#include "wayland/tile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A dock tile's place: above the windows, below what is full screen, never in the way.
+constexpr std::uint32_t TILE_LAYER = ZWLR_LAYER_SHELL_V1_LAYER_TOP;
+constexpr const char *TILE_NAMESPACE = "vandrel";
+constexpr std::uint32_t DEFAULT_ANCHOR =
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+
+int largestScale() {
+    int scale = 1;
+    for (const TileOutput &o : tile.outputs)
+        if (o.holdsTile) scale = std::max(scale, o.scale);
+    return scale;
+}
+
+void entered(void *, wl_surface *, wl_output *output) {
+    for (TileOutput &o : tile.outputs)
+        if (o.output == output) o.holdsTile = true;
+    tile.redraw = true;
+}
+
+void left(void *, wl_surface *, wl_output *output) {
+    for (TileOutput &o : tile.outputs)
+        if (o.output == output) o.holdsTile = false;
+    tile.redraw = true;
+}
+
+const wl_surface_listener SURFACE_LISTENER = {entered, left};
+
+void configured(void *, zwlr_layer_surface_v1 *surface, std::uint32_t serial, std::uint32_t,
+                std::uint32_t) {
+    // The size is the tile's own, whatever the compositor suggests.
+    zwlr_layer_surface_v1_ack_configure(surface, serial);
+    tile.configured = true;
+    tile.redraw = true;
+}
+
+void closed(void *, zwlr_layer_surface_v1 *) {
+    tile.closed = true;
+}
+
+const zwlr_layer_surface_v1_listener LAYER_SURFACE_LISTENER = {configured, closed};
+
+void makeSurface() {
+    tile.surface = wl_compositor_create_surface(tile.compositor);
+    wl_surface_add_listener(tile.surface, &SURFACE_LISTENER, nullptr);
+    // An empty input region: a click on the tile goes to the window beneath.
+    wl_region *nothing = wl_compositor_create_region(tile.compositor);
+    wl_surface_set_input_region(tile.surface, nothing);
+    wl_region_destroy(nothing);
+    tile.layerSurface = zwlr_layer_shell_v1_get_layer_surface(tile.layerShell, tile.surface,
+                                                              nullptr, TILE_LAYER, TILE_NAMESPACE);
+    zwlr_layer_surface_v1_add_listener(tile.layerSurface, &LAYER_SURFACE_LISTENER, nullptr);
+    const std::uint32_t side = FACE.width * tile.scale;
+    zwlr_layer_surface_v1_set_size(tile.layerSurface, side, side);
+    zwlr_layer_surface_v1_set_anchor(tile.layerSurface, tile.anchor);
+    const bool right = tile.anchor & ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+    const bool bottom = tile.anchor & ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM;
+    zwlr_layer_surface_v1_set_margin(tile.layerSurface, bottom ? 0 : tile.marginY,
+                                     right ? tile.marginX : 0, bottom ? tile.marginY : 0,
+                                     right ? 0 : tile.marginX);
+    zwlr_layer_surface_v1_set_exclusive_zone(tile.layerSurface, 0);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(tile.layerSurface, 0);
+    // The first commit carries no buffer: the compositor answers it with a configure.
+    wl_surface_commit(tile.surface);
+    tile.configured = false;
+    tile.closed = false;
+}
+
+void dropSurface() {
+    zwlr_layer_surface_v1_destroy(tile.layerSurface);
+    wl_surface_destroy(tile.surface);
+    tile.layerSurface = nullptr;
+    tile.surface = nullptr;
+    for (TileOutput &o : tile.outputs) o.holdsTile = false;
+}
+
+// One signed number of a geometry, "+N" or "-N"; the text after it.
+const char *readOffset(const char *at, bool &negative, int &value) {
+    negative = *at == '-';
+    char *end = nullptr;
+    value = static_cast<int>(std::strtol(at + 1, &end, 10));
+    return end;
+}
+
+} // namespace
+
+void placeTile(const char *geometry) {
+    tile.anchor = DEFAULT_ANCHOR;
+    tile.marginX = tile.marginY = 0;
+    if (geometry == nullptr) return;
+    // The line's reader has held it to "+X+Y" with either sign, as X places the -w window: a
+    // minus counts from the right or the bottom edge.
+    bool fromRight, fromBottom;
+    const char *rest = readOffset(geometry, fromRight, tile.marginX);
+    readOffset(rest, fromBottom, tile.marginY);
+    tile.anchor =
+        (fromRight ? ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT : ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT) |
+        (fromBottom ? ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM : ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP);
+}
+
+void createTile(const char *const *sheetXpm, int scale, const char *geometry) {
+    tile.sheet = decodeSheet(sheetXpm);
+    if (tile.sheet.empty()) fatal("the sprite sheet cannot be read to draw the tile");
+    tile.scale = scale;
+    placeTile(geometry);
+    makeSurface();
+}
+
+// Called on every pass: a surface that the compositor closed is made anew once an output exists
+// to hold it, and the face is drawn on it when it is configured.
+void keepSurface() {
+    if (!tile.closed) return;
+    if (tile.surface) dropSurface();
+    if (tile.outputs.empty()) return;
+    makeSurface();
+}
+
+int tileBufferScale() {
+    return largestScale();
+}

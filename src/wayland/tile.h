@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The Wayland side: the face as a layer-shell surface, a tile anchored to a corner of an output,
+// above the windows, taking neither the keyboard nor the pointer. The connection and the globals
+// it uses, the surface, which is made anew when the compositor closes it, and two shared-memory
+// buffers, of which a frame goes only into one the compositor has released.
+#pragma once
+
+#include "art/pixels.h"
+
+#include <cstdint>
+#include <vector>
+
+struct wl_display;
+struct wl_registry;
+struct wl_compositor;
+struct wl_shm;
+struct wl_output;
+struct wl_surface;
+struct wl_buffer;
+struct zwlr_layer_shell_v1;
+struct zwlr_layer_surface_v1;
+
+// An output the compositor offers, with its scale and whether the tile is on it.
+struct TileOutput {
+    wl_output *output;
+    std::uint32_t name; // the registry's
+    int scale;
+    bool holdsTile;
+};
+
+// A buffer and the memory it shares with the compositor.
+struct TileBuffer {
+    wl_buffer *buffer;
+    Argb *pixels;
+    int side;  // pixels, 0 while there is none
+    bool busy; // attached, not yet released by the compositor
+};
+
+struct TileContext {
+    wl_display *display;
+    wl_registry *registry;
+    wl_compositor *compositor;
+    wl_shm *shm;
+    zwlr_layer_shell_v1 *layerShell;
+    std::vector<TileOutput> outputs;
+    wl_surface *surface;
+    zwlr_layer_surface_v1 *layerSurface;
+    TileBuffer buffers[2];
+    // Face pixels to a logical pixel (--scale), and where the tile stands: the corner's anchors
+    // and the margins from its two edges.
+    int scale;
+    std::uint32_t anchor;
+    int marginX, marginY;
+    bool configured; // the compositor has said the surface may show a buffer
+    bool closed;     // the compositor closed the surface, which waits for an output to be made anew
+    int bufferScale; // the largest scale of the outputs the tile is on
+    bool redraw;     // the surface needs the face again even if the face is unchanged
+    // The sheet, on which each frame is composed, as the X side composes it in the server.
+    std::vector<Argb> sheet;
+};
+
+extern TileContext tile;
+
+// What the compositor named by WAYLAND_DISPLAY offers.
+enum class WaylandDesk {
+    NONE,           // no Wayland session, or no compositor answers
+    NO_LAYER_SHELL, // a compositor without the layer-shell protocol (GNOME's, Weston)
+    LAYER_SHELL,
+};
+// Connects and learns the globals; without the layer shell the connection is closed again.
+WaylandDesk connectWayland();
+constexpr const char *LAYER_SHELL_NAME = "zwlr_layer_shell_v1";
+
+// The tile, 64 x scale logical pixels a side, at the corner geometry ("+X+Y" with either sign,
+// or null for the top right) names, its sheet decoded from the XPM data.
+void createTile(const char *const *sheetXpm, int scale, const char *geometry);
+// The anchors and margins of geometry, for tests too.
+void placeTile(const char *geometry);
+
+// Called on every pass: a surface that the compositor closed is made anew once an output exists
+// to hold it.
+void keepSurface();
+// The scale a buffer is drawn at: the largest of the outputs the tile is on.
+int tileBufferScale();
+
+// Takes what the compositor has sent, without waiting for more; ends the process with one line
+// when the compositor has gone.
+void takeWaylandEvents();
+// Sends the face, drawn from the sheet, when frameChanged or the surface needs it, into a
+// buffer the compositor has released; with none released, the next pass tries again.
+void showTile(bool frameChanged);
+// Sends what the pass asked of the compositor.
+void flushWayland();
