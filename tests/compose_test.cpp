@@ -4,6 +4,8 @@
 #include "dock_fixture.h"
 
 #include "applet/applet.h"
+#include "art/pixels.h"
+#include "art/sheet.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
 
@@ -188,6 +190,44 @@ TEST_F(ComposeThreeTimes, TheSameFrameEnlargedInTheSameRequests) {
     EXPECT_EQ(NextRequest(dock.display) - first, 17u);
     XSync(dock.display, False);
     EXPECT_EQ(faceWithin(observer, dock.mainWindow, enlarged(MILLENNIUM_150, 3), 10), "");
+}
+
+// The Wayland tile's frame, composed in the program's memory from the same plan: the face of the
+// model at every scale, clear outside the shape, and a new picture only when one of its copies
+// differs.
+TEST(TileFrame, IsTheFaceOfTheSamePlanClearOutsideTheShape) {
+    std::vector<Argb> sheet = decodeSheet(masterSheetXpm);
+    ASSERT_EQ(sheet.size(), static_cast<size_t>(SHEET_WIDTH * SHEET_HEIGHT));
+    std::memcpy(satelliteLetters, "IEGC", 4);
+    computeEphemeris(36525.0);
+    spotLongitude = 150;
+    const FramePlan &frame = currentFrame();
+    for (int i = 0; i < frame.count; i++) copySheetPixels(sheet, frame.copies[i]);
+    for (int scale : {1, 3}) {
+        const int side = 64 * scale;
+        std::vector<Argb> tile(side * side);
+        drawFace(sheet, shapeMask, scale, tile.data());
+        Face got(side);
+        for (int j = 0; j < side; j++)
+            for (int i = 0; i < side; i++) {
+                const Argb pixel = tile[j * side + i];
+                const int x = i / scale, y = j / scale;
+                const bool inside = x >= 4 && x < 60 && y >= 4 && y < 60;
+                ASSERT_EQ(pixel >> 24, inside ? 0xFFu : 0u) << i << "," << j << " at " << scale;
+                if (!inside) {
+                    ASSERT_EQ(pixel, 0u) << "premultiplied: clear is all zero";
+                }
+                got.at(i, j) = pixel & 0xFFFFFF;
+            }
+        EXPECT_EQ(firstPanelDifference(got, enlarged(MILLENNIUM_150, scale)), "") << scale;
+    }
+
+    // Ten seconds later the sky has moved and the picture has not; with the spot moved, it has.
+    const unsigned long version = frame.version;
+    computeEphemeris(36525.0 + 10.0 / SECONDS_PER_DAY);
+    EXPECT_EQ(currentFrame().version, version);
+    spotLongitude = 180;
+    EXPECT_EQ(currentFrame().version, version + 1);
 }
 
 } // namespace

@@ -149,9 +149,26 @@ TEST_F(SwayTile, ShowsTheExactFaceAtItsCorner) {
         for (const std::string &a : c.args) said += " " + a;
         said += " at output scale " + std::to_string(c.outputScale);
         swaymsg({"output", "HEADLESS-1", "scale", std::to_string(c.outputScale)});
-        Child applet = startApplet(wayland, c.args);
+        // The protocol as the applet speaks it: a renderer that enlarged a buffer drawn at scale 1
+        // might blur it, which this one would not show.
+        Child applet = startApplet(wayland, c.args, {"WAYLAND_DEBUG=client"});
         EXPECT_EQ(waitShown(applet, c.x, c.y, c.pixelScale), "") << said;
-        EXPECT_EQ(endApplet(applet), "") << said;
+        const std::string debug = endApplet(applet);
+        const std::string side = std::to_string(64 * c.pixelScale);
+        // The tile may be drawn once before the compositor says which output it is on.
+        const size_t buffer = debug.rfind("create_buffer("),
+                     scaled = debug.rfind("set_buffer_scale(");
+        ASSERT_NE(buffer, std::string::npos) << said;
+        ASSERT_NE(scaled, std::string::npos) << said;
+        const std::string made = debug.substr(buffer, debug.find(')', buffer) - buffer);
+        EXPECT_NE(made.find(", 0, " + side + ", " + side + ", "), std::string::npos)
+            << said << ": " << made;
+        const std::string scale = "set_buffer_scale(" + std::to_string(c.outputScale) + ")";
+        EXPECT_EQ(debug.compare(scaled, scale.size(), scale), 0)
+            << said << ": " << debug.substr(scaled, scale.size());
+        // Nothing else on standard error than the protocol's lines.
+        for (size_t line = 0; line < debug.size(); line = debug.find('\n', line) + 1)
+            EXPECT_EQ(debug[line], '[') << said << ": " << debug.substr(line, 80);
     }
 }
 
