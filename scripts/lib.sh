@@ -3,7 +3,18 @@
 # a current build, a virtual display and Openbox on it, windows and their pictures, a bounded
 # wait, libfaketime, and the CPU and memory of a process.
 
-BUILD_PACKAGES=(cmake make g++ libx11-dev libxext-dev libxpm-dev libnova-dev)
+# The layer shell's XML comes with the Rust crates of the wlroots protocols, which Debian 13 split
+# into a package of their own; Debian 12 has them in librust-wayland-protocols-dev.
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 12 ]; then
+    LAYER_SHELL_PACKAGE=librust-wayland-protocols-dev
+else
+    LAYER_SHELL_PACKAGE=librust-wayland-protocols-wlr-dev
+fi
+# wayland_desks: the compositors with the layer shell that the release has besides sway: labwc
+# from Debian 13 on.
+wayland_desks() { [ "$LAYER_SHELL_PACKAGE" = librust-wayland-protocols-dev ] || echo labwc; }
+BUILD_PACKAGES=(cmake make g++ pkgconf libx11-dev libxext-dev libxpm-dev libnova-dev
+    libwayland-dev wayland-protocols "$LAYER_SHELL_PACKAGE")
 
 # as_root COMMAND...: runs it as root: directly for root, through sudo for anyone else. The one
 # way the scripts do what only root may (installing and removing packages); nothing else runs as
@@ -93,6 +104,47 @@ end_processes() {
 stop_xvfb() {
     local pid=${1:-${XVFB_PID:-}}
     [ -z "$pid" ] || end_processes "$pid"
+}
+
+# SESSION_USER: who runs a Wayland compositor and its programs when root runs the script, since
+# sway refuses root; as_session_user COMMAND... runs it so (as anyone else, as that one).
+SESSION_USER=vandrel-test
+as_session_user() {
+    if [ "$(id -u)" -eq 0 ]; then
+        id "$SESSION_USER" >/dev/null 2>&1 ||
+            useradd --system --no-create-home --shell /usr/sbin/nologin "$SESSION_USER"
+        setpriv --reuid "$SESSION_USER" --regid "$SESSION_USER" --init-groups -- "$@"
+    else
+        "$@"
+    fi
+}
+
+# start_sway RUNTIME [xwayland]: sway on its headless backend, one output of 640x480 drawn by
+# pixman, its runtime folder RUNTIME (made here, the session user's, mode 0700), with XWayland
+# only when asked. Sets SWAY_PID and SESSION_ENV (the session's environment, for env); fails
+# when sway did not start. A program the session user runs must be reachable by that user: a
+# checkout may sit in a home of mode 0700, so copy it into RUNTIME.
+start_sway() {
+    local runtime=$1 xwayland=${2:-disable}
+    [ "$xwayland" = xwayland ] && xwayland=enable
+    mkdir -p "$runtime"
+    [ "$(id -u)" -ne 0 ] || { as_session_user true && chown "$SESSION_USER:" "$runtime"; }
+    chmod 0700 "$runtime"
+    printf 'output HEADLESS-1 resolution 640x480\nxwayland %s\n' "$xwayland" >"$runtime/config"
+    chmod 0644 "$runtime/config"
+    as_session_user env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin XDG_RUNTIME_DIR="$runtime" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$runtime/config" >"$runtime/sway.log" 2>&1 &
+    SWAY_PID=$!
+    sway_ready() {
+        ! kill -0 "$SWAY_PID" 2>/dev/null ||
+            { ls "$runtime"/sway-ipc.* && ls "$runtime"/wayland-[0-9]; } >/dev/null 2>&1
+    }
+    within 30 sway_ready && kill -0 "$SWAY_PID" 2>/dev/null || return 1
+    local wayland
+    wayland=$(basename "$(ls "$runtime"/wayland-[0-9] | head -n 1)")
+    SESSION_ENV=(XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$wayland"
+        SWAYSOCK="$(ls "$runtime"/sway-ipc.* | head -n 1)")
 }
 
 # parent_of WINDOW: the id of its parent, nothing when it is gone.
