@@ -107,16 +107,19 @@ stop_xvfb() {
 }
 
 # SESSION_USER: who runs a Wayland compositor and its programs when root runs the script, since
-# sway refuses root; as_session_user COMMAND... runs it so (as anyone else, as that one).
+# sway refuses root. as_session_user COMMAND... runs it so (as anyone else, as that one), through
+# setpriv, which becomes the command: a command started with "as_session_user ... &" is a
+# subshell, whose $! is not the command's; start such a one with "${AS_SESSION[@]}" instead.
 SESSION_USER=vandrel-test
+AS_SESSION=()
+if [ "$(id -u)" -eq 0 ]; then
+    AS_SESSION=(setpriv --reuid "$SESSION_USER" --regid "$SESSION_USER" --init-groups --)
+fi
 as_session_user() {
-    if [ "$(id -u)" -eq 0 ]; then
-        id "$SESSION_USER" >/dev/null 2>&1 ||
-            useradd --system --no-create-home --shell /usr/sbin/nologin "$SESSION_USER"
-        setpriv --reuid "$SESSION_USER" --regid "$SESSION_USER" --init-groups -- "$@"
-    else
-        "$@"
+    if [ "$(id -u)" -eq 0 ] && ! id "$SESSION_USER" >/dev/null 2>&1; then
+        useradd --system --no-create-home --shell /usr/sbin/nologin "$SESSION_USER"
     fi
+    "${AS_SESSION[@]}" "$@"
 }
 
 # start_sway RUNTIME [xwayland]: sway on its headless backend, one output of 640x480 drawn by
@@ -132,7 +135,7 @@ start_sway() {
     chmod 0700 "$runtime"
     printf 'output HEADLESS-1 resolution 640x480\nxwayland %s\n' "$xwayland" >"$runtime/config"
     chmod 0644 "$runtime/config"
-    as_session_user env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin XDG_RUNTIME_DIR="$runtime" \
+    "${AS_SESSION[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin XDG_RUNTIME_DIR="$runtime" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         sway -c "$runtime/config" >"$runtime/sway.log" 2>&1 &
     SWAY_PID=$!

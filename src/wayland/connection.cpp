@@ -99,21 +99,20 @@ WaylandDesk connectWayland() {
     return WaylandDesk::NO_LAYER_SHELL;
 }
 
-void takeWaylandEvents() {
-    // Read only when the socket holds something: the pass never waits on the compositor.
+void awaitWayland(int milliseconds) {
+    // Sent first, so that the compositor has the pass's requests while the applet waits.
     while (wl_display_prepare_read(tile.display) != 0)
         if (wl_display_dispatch_pending(tile.display) < 0) compositorGone();
+    if (wl_display_flush(tile.display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(tile.display);
+        compositorGone();
+    }
     pollfd ready = {wl_display_get_fd(tile.display), POLLIN, 0};
-    if (poll(&ready, 1, 0) > 0) {
+    if (poll(&ready, 1, milliseconds) > 0) {
+        // A closed socket reads as nothing, which libwayland takes for the compositor's end.
         if (wl_display_read_events(tile.display) < 0) compositorGone();
     } else {
         wl_display_cancel_read(tile.display);
-        if (ready.revents & (POLLERR | POLLHUP)) compositorGone();
     }
     if (wl_display_dispatch_pending(tile.display) < 0) compositorGone();
-}
-
-void flushWayland() {
-    // A full socket (EAGAIN) is sent with the next pass; anything else means the compositor went.
-    if (wl_display_flush(tile.display) < 0 && errno != EAGAIN) compositorGone();
 }

@@ -83,11 +83,10 @@ void keepSurface();
 // The scale a buffer is drawn at: the largest of the outputs the tile is on.
 int tileBufferScale();
 
-// Takes what the compositor has sent, without waiting for more; ends the process with one line
-// when the compositor has gone.
-void takeWaylandEvents();
+// The pass's pause: sends what the pass asked of the compositor, then waits up to milliseconds
+// for what it sends, and takes it; ends the process with one line when the compositor has gone.
+// What the compositor sends may end the pause early, never make it longer.
+void awaitWayland(int milliseconds);
 // Sends the face, drawn from the sheet, when frameChanged or the surface needs it, into a
 // buffer the compositor has released; with none released, the next pass tries again.
 void showTile(bool frameChanged);
-// Sends what the pass asked of the compositor.
-void flushWayland();
