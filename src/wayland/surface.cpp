@@ -37,7 +37,15 @@ void left(void *, wl_surface *, wl_output *output) {
     tile.redraw = true;
 }
 
-const wl_surface_listener SURFACE_LISTENER = {entered, left};
+// Set by name: libwayland 1.22 added events that the compositor sends only from version 6, which
+// the surface is not bound at.
+wl_surface_listener surfaceListener() {
+    wl_surface_listener listener = {};
+    listener.enter = entered;
+    listener.leave = left;
+    return listener;
+}
+const wl_surface_listener SURFACE_LISTENER = surfaceListener();
 
 void configured(void *, zwlr_layer_surface_v1 *surface, std::uint32_t serial, std::uint32_t,
                 std::uint32_t) {
