@@ -57,6 +57,10 @@ TileBuffer *freeBuffer(int side) {
 
 } // namespace
 
+void dropBuffers() {
+    for (TileBuffer &b : tile.buffers) dropBuffer(b);
+}
+
 void showTile(bool frameChanged) {
     keepSurface();
     if (frameChanged) tile.redraw = true;

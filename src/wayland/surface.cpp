@@ -90,6 +90,8 @@ void makeSurface() {
 void dropSurface() {
     zwlr_layer_surface_v1_destroy(tile.layerSurface);
     wl_surface_destroy(tile.surface);
+    // The buffers go with it: a compositor need not release what a closed surface showed.
+    dropBuffers();
     tile.layerSurface = nullptr;
     tile.surface = nullptr;
     for (TileOutput &o : tile.outputs) o.holdsTile = false;

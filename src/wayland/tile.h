@@ -80,6 +80,8 @@ void placeTile(const char *geometry);
 // Called on every pass: a surface that the compositor closed is made anew once an output exists
 // to hold it.
 void keepSurface();
+// Both buffers destroyed, whether the compositor released them or not.
+void dropBuffers();
 // The scale a buffer is drawn at: the largest of the outputs the tile is on.
 int tileBufferScale();
 
