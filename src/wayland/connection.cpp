@@ -94,6 +94,13 @@ WaylandDesk connectWayland() {
     if (wl_display_roundtrip(tile.display) < 0 || wl_display_roundtrip(tile.display) < 0)
         compositorGone();
     if (tile.layerShell && tile.compositor && tile.shm) return WaylandDesk::LAYER_SHELL;
+    // The face goes to X: nothing of this connection stays.
+    for (const TileOutput &o : tile.outputs) wl_output_destroy(o.output);
+    // Only the proxy: the request to destroy came in version 3, and this one is bound at 1.
+    if (tile.layerShell) wl_proxy_destroy(reinterpret_cast<wl_proxy *>(tile.layerShell));
+    if (tile.shm) wl_shm_destroy(tile.shm);
+    if (tile.compositor) wl_compositor_destroy(tile.compositor);
+    wl_registry_destroy(tile.registry);
     wl_display_disconnect(tile.display);
     tile = TileContext{};
     return WaylandDesk::NO_LAYER_SHELL;
