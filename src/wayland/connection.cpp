@@ -21,6 +21,8 @@ constexpr std::uint32_t COMPOSITOR_VERSION = 4;
 constexpr std::uint32_t OUTPUT_VERSION = 2;
 constexpr std::uint32_t SHM_VERSION = 1;
 constexpr std::uint32_t LAYER_SHELL_VERSION = 1;
+// No screen has more; a larger scale would only ask for buffers of gigabytes.
+constexpr int MAX_OUTPUT_SCALE = 8;
 
 template <typename T>
 T *bind(wl_registry *registry, std::uint32_t name, const wl_interface *interface,
@@ -34,7 +36,7 @@ void outputMode(void *, wl_output *, uint32_t, int32_t, int32_t, int32_t) {}
 void outputDone(void *, wl_output *) {}
 void outputScale(void *, wl_output *output, int32_t factor) {
     for (TileOutput &o : tile.outputs)
-        if (o.output == output) o.scale = std::max(1, factor);
+        if (o.output == output) o.scale = std::clamp(factor, 1, MAX_OUTPUT_SCALE);
     tile.redraw = true; // the buffer's scale is chosen again as the next frame is drawn
 }
 void outputName(void *, wl_output *, const char *) {}
