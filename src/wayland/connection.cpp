@@ -61,12 +61,14 @@ void global(void *, wl_registry *registry, std::uint32_t name, const char *inter
     }
 }
 
-// An output that goes takes its surfaces with it; the compositor closes the tile's, which is
-// made anew on another (surface.cpp).
+// An output that goes takes its surfaces with it. The compositor should close the tile's, but
+// sway 1.10 leaves it on no output, unseen, without a word: the tile that was on it is made anew
+// on another (surface.cpp) either way.
 void globalRemove(void *, wl_registry *, std::uint32_t name) {
     auto gone = std::find_if(tile.outputs.begin(), tile.outputs.end(),
                              [&](const TileOutput &o) { return o.name == name; });
     if (gone == tile.outputs.end()) return;
+    if (gone->holdsTile) tile.closed = true;
     if (wl_output_get_version(gone->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
         wl_output_release(gone->output);
     else
