@@ -52,7 +52,7 @@ int runApplet(int argc, char **argv, const CommandLine &line) {
                 std::puts(USAGE);
                 return 1;
             }
-            createTile(masterSheetXpm, line.scale, line.geometry);
+            createTile(masterSheetXpm, line.scale, line.geometry ? &line.position : nullptr);
             takeSpot(line.spot);
             runTileLoop();
         case WaylandDesk::NO_LAYER_SHELL:

@@ -179,7 +179,7 @@ std::string take(const Given &g, CommandLine &line) {
         return "";
     case GEOMETRY:
         if (g.value == nullptr) return "-geometry needs a position, +X+Y";
-        if (!isPosition(g.value))
+        if (!readPosition(g.value, line.position))
             return "-geometry needs a position, +X+Y, not " + quotedWord(g.value);
         line.geometry = g.value;
         return "";

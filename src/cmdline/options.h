@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cmdline/spot.h"
+#include "cmdline/words.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +36,8 @@ struct CommandLine {
     const char *display = nullptr;  // the last -display's name; connectDisplay finds it itself
     bool windowed = false;          // an ordinary window instead of a dock tile
     const char *geometry = nullptr; // its position, or the Wayland tile's: "+X+Y" with either
-                                    // sign, or null
+                                    // sign, or null; as given, for X, and as read
+    Position position = {};
     // The transit list.
     int days = 0;
     const char *fromWord = nullptr; // --from as given, null without it

@@ -95,13 +95,15 @@ bool readDecimal(std::string_view text, double &value) {
     return error == std::errc() && last == text.data() + text.size();
 }
 
-bool isPosition(const char *text) {
+bool readPosition(const char *text, Position &position) {
     const char *p = text;
+    int *values[2] = {&position.x, &position.y};
+    bool *signs[2] = {&position.fromRight, &position.fromBottom};
     for (int part = 0; part < 2; part++) {
         if (*p != '+' && *p != '-') return false;
+        *signs[part] = *p == '-';
         p++;
-        int value;
-        auto [last, error] = std::from_chars(p, p + std::strlen(p), value);
+        auto [last, error] = std::from_chars(p, p + std::strlen(p), *values[part]);
         if (error != std::errc() || last == p || *p == '-' || *p == '+') return false;
         p = last;
     }

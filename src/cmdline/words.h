@@ -18,8 +18,13 @@ bool readNumber(const char *text, int low, int high, int &value);
 // A sign, digits, a point and digits (either side of the point may be empty, not both).
 bool readDecimal(std::string_view text, double &value);
 
-// "+X+Y", each sign "+" or "-": a position as X's -geometry gives one, without a size.
-bool isPosition(const char *text);
+// "+X+Y", each sign "+" or "-": a position as X's -geometry gives one, without a size. A minus
+// counts from the right or the bottom edge, so "-0" is apart from "+0".
+struct Position {
+    int x, y;
+    bool fromRight, fromBottom;
+};
+bool readPosition(const char *text, Position &position);
 
 // "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM", a real date and time of the Gregorian calendar in UTC, as
 // seconds since 1970.

@@ -7,7 +7,6 @@
 #include "wayland/tile.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -97,35 +96,23 @@ void dropSurface() {
     for (TileOutput &o : tile.outputs) o.holdsTile = false;
 }
 
-// One signed number of a geometry, "+N" or "-N"; the text after it.
-const char *readOffset(const char *at, bool &negative, int &value) {
-    negative = *at == '-';
-    char *end = nullptr;
-    value = static_cast<int>(std::strtol(at + 1, &end, 10));
-    return end;
-}
-
 } // namespace
 
-void placeTile(const char *geometry) {
-    tile.anchor = DEFAULT_ANCHOR;
-    tile.marginX = tile.marginY = 0;
-    if (geometry == nullptr) return;
-    // The line's reader has held it to "+X+Y" with either sign, as X places the -w window: a
-    // minus counts from the right or the bottom edge.
-    bool fromRight, fromBottom;
-    const char *rest = readOffset(geometry, fromRight, tile.marginX);
-    readOffset(rest, fromBottom, tile.marginY);
-    tile.anchor =
-        (fromRight ? ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT : ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT) |
-        (fromBottom ? ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM : ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP);
-}
-
-void createTile(const char *const *sheetXpm, int scale, const char *geometry) {
+void createTile(const char *const *sheetXpm, int scale, const Position *place) {
     tile.sheet = decodeSheet(sheetXpm);
     if (tile.sheet.empty()) fatal("the sprite sheet cannot be read to draw the tile");
     tile.scale = scale;
-    placeTile(geometry);
+    // As X places the -w window: a minus counts from the right or the bottom edge.
+    tile.anchor = DEFAULT_ANCHOR;
+    tile.marginX = tile.marginY = 0;
+    if (place) {
+        tile.anchor = (place->fromRight ? ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT
+                                        : ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT) |
+                      (place->fromBottom ? ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM
+                                         : ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP);
+        tile.marginX = place->x;
+        tile.marginY = place->y;
+    }
     makeSurface();
 }
 

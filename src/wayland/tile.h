@@ -6,6 +6,7 @@
 #pragma once
 
 #include "art/pixels.h"
+#include "cmdline/words.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,11 +72,9 @@ enum class WaylandDesk {
 WaylandDesk connectWayland();
 constexpr const char *LAYER_SHELL_NAME = "zwlr_layer_shell_v1";
 
-// The tile, 64 x scale logical pixels a side, at the corner geometry ("+X+Y" with either sign,
-// or null for the top right) names, its sheet decoded from the XPM data.
-void createTile(const char *const *sheetXpm, int scale, const char *geometry);
-// The anchors and margins of geometry, for tests too.
-void placeTile(const char *geometry);
+// The tile, 64 x scale logical pixels a side, at the corner and margins of place (null for the
+// top right), its sheet decoded from the XPM data.
+void createTile(const char *const *sheetXpm, int scale, const Position *place);
 
 // Called on every pass: a surface that the compositor closed is made anew once an output exists
 // to hold it.
