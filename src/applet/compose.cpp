@@ -5,6 +5,7 @@
 #include "dock/dock.h"
 #include "ephemeris/ephemeris.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -60,14 +61,7 @@ bool planIsCurrent() {
 }
 
 bool sameCopies(const FramePlan &a, const FramePlan &b) {
-    if (a.count != b.count) return false;
-    for (int i = 0; i < a.count; i++) {
-        const SheetCopy &x = a.copies[i], &y = b.copies[i];
-        if (x.from.x != y.from.x || x.from.y != y.from.y || x.from.width != y.from.width ||
-            x.from.height != y.from.height || x.to.x != y.to.x || x.to.y != y.to.y)
-            return false;
-    }
-    return true;
+    return std::equal(a.copies, a.copies + a.count, b.copies, b.copies + b.count);
 }
 
 void planFrame() {

@@ -5,16 +5,19 @@
 
 struct SheetRegion {
     int x, y, width, height;
+    bool operator==(const SheetRegion &) const = default;
 };
 
 struct SheetPoint {
     int x, y;
+    bool operator==(const SheetPoint &) const = default;
 };
 
 // A frame is a run of these: the sprite from the sheet, put with its top-left corner there.
 struct SheetCopy {
     SheetRegion from;
     SheetPoint to;
+    bool operator==(const SheetCopy &) const = default;
 };
 
 constexpr int SHEET_WIDTH = 134;
