@@ -42,11 +42,13 @@ std::pair<int, int> pngSize(const std::string &path) {
 // What the screen shows at (x, y) unlike the face at the millennium with spot 150, every face
 // pixel a block of pixelScale: the panel exact, and around it, outside the shape, what is
 // beneath the tile (the screen's colour at its middle, where nothing else is); empty when the
-// tile is all that. With windows beneath, the panel alone.
+// tile is all that. With windows beneath, the panel alone. A negative x counts from the
+// picture's right edge.
 std::string tileDifference(const std::string &picture, int x, int y, int pixelScale,
-                           bool nothingBeneath = true) {
+                           bool nothingBeneath) {
     const auto [width, height] = pngSize(picture);
     if (width == 0) return "no picture";
+    if (x < 0) x += width;
     const int side = FACE_SIZE * pixelScale;
     if (x + side > width || y + side > height) return "the tile would be off the picture";
     const Face got = readPngFace(picture, x, y, side);
@@ -64,6 +66,22 @@ std::string tileDifference(const std::string &picture, int x, int y, int pixelSc
                        ") is not clear";
         }
     return "";
+}
+
+// Waits until the tile is at (x, y) of the picture of the output, or of the whole screen without
+// one, as tileDifference judges it; what it last showed otherwise.
+std::string waitForTile(const WaylandSession &s, Child &applet, int x, int y, int pixelScale,
+                        const std::string &output = "", bool nothingBeneath = true) {
+    std::string problem = "not shown";
+    waitUntil(30, [&] {
+        if (waitForExit(applet, 0) != -1) {
+            problem = "the applet ended: " + readAll(applet.err);
+            return true;
+        }
+        problem = tileDifference(grabScreen(s, output), x, y, pixelScale, nothingBeneath);
+        return problem.empty();
+    });
+    return problem;
 }
 
 // Ends an applet started in a session and gives what it said on standard error.
@@ -107,20 +125,6 @@ class SwayTile : public testing::Test {
         return inSession(wayland, args);
     }
 
-    // Waits until the tile is at (x, y) of the output's picture; what it last showed otherwise.
-    std::string waitShown(Child &applet, int x, int y, int pixelScale, bool nothingBeneath = true) {
-        std::string problem = "not shown";
-        waitUntil(30, [&] {
-            if (waitForExit(applet, 0) != -1) {
-                problem = "the applet ended: " + readAll(applet.err);
-                return true;
-            }
-            problem = tileDifference(grabScreen(wayland), x, y, pixelScale, nothingBeneath);
-            return problem.empty();
-        });
-        return problem;
-    }
-
     WaylandSession wayland;
 };
 
@@ -152,7 +156,7 @@ TEST_F(SwayTile, ShowsTheExactFaceAtItsCorner) {
         // The protocol as the applet speaks it: a renderer that enlarged a buffer drawn at scale 1
         // might blur it, which this one would not show.
         Child applet = startApplet(wayland, c.args, {"WAYLAND_DEBUG=client"});
-        EXPECT_EQ(waitShown(applet, c.x, c.y, c.pixelScale), "") << said;
+        EXPECT_EQ(waitForTile(wayland, applet, c.x, c.y, c.pixelScale), "") << said;
         const std::string debug = endApplet(applet);
         const std::string side = std::to_string(64 * c.pixelScale);
         // The tile may be drawn once before the compositor says which output it is on.
@@ -192,7 +196,7 @@ TEST_F(SwayTile, LeavesTheKeyboardAndThePointerToTheWindows) {
         30, [&] { return focusedNode(wayland).find("weston.flower") != std::string::npos; }));
 
     Child applet = startApplet(wayland, {"150"});
-    ASSERT_EQ(waitShown(applet, SCREEN_WIDTH - 64, 0, 1, false), "");
+    ASSERT_EQ(waitForTile(wayland, applet, SCREEN_WIDTH - 64, 0, 1, "", false), "");
     EXPECT_NE(focusedNode(wayland).find("weston.flower"), std::string::npos)
         << "the tile took the focus";
     // Below the right window's title bar, inside the tile's panel.
@@ -207,7 +211,7 @@ TEST_F(SwayTile, LeavesTheKeyboardAndThePointerToTheWindows) {
 
 TEST_F(SwayTile, EndsWithOneLineWhenTheCompositorGoes) {
     Child applet = startApplet(wayland, {"150"});
-    ASSERT_EQ(waitShown(applet, SCREEN_WIDTH - 64, 0, 1), "");
+    ASSERT_EQ(waitForTile(wayland, applet, SCREEN_WIDTH - 64, 0, 1), "");
     killCompositor(wayland);
     const int status = waitForExit(applet, 30);
     ASSERT_NE(status, -1) << "still running";
@@ -225,24 +229,13 @@ TEST_F(SwayTile, ComesBackWhenItsOutputGoes) {
     swaymsg({"create_output"});
     swaymsg({"focus", "output", "HEADLESS-1"});
     Child applet = startApplet(wayland, {"150"});
-    std::string picture;
-    auto onOutput = [&](const std::string &output) {
-        std::string problem = "not shown on " + output;
-        waitUntil(30, [&] {
-            picture = grabScreen(wayland, output);
-            const int width = pngSize(picture).first;
-            problem =
-                width == 0 ? "no picture of " + output : tileDifference(picture, width - 64, 0, 1);
-            return problem.empty();
-        });
-        return problem;
-    };
-    ASSERT_EQ(onOutput("HEADLESS-1"), "");
+    // Its top right corner, whatever the output's size.
+    ASSERT_EQ(waitForTile(wayland, applet, -64, 0, 1, "HEADLESS-1"), "");
     swaymsg({"output", "HEADLESS-1", "unplug"});
-    EXPECT_EQ(onOutput("HEADLESS-2"), "");
+    EXPECT_EQ(waitForTile(wayland, applet, -64, 0, 1, "HEADLESS-2"), "");
     swaymsg({"output", "HEADLESS-2", "unplug"});
     swaymsg({"create_output"});
-    EXPECT_EQ(onOutput("HEADLESS-3"), "");
+    EXPECT_EQ(waitForTile(wayland, applet, -64, 0, 1, "HEADLESS-3"), "");
     EXPECT_EQ(waitForExit(applet, 0), -1) << "the applet ended: " << readAll(applet.err);
 }
 
@@ -259,17 +252,7 @@ TEST(LabwcTile, ShowsTheExactFaceAtTheTopRight) {
     WaylandSession wayland;
     ASSERT_EQ(startSession(wayland, "labwc"), "");
     Child applet = startApplet(wayland, {"150"});
-    std::string problem = "not shown";
-    waitUntil(30, [&] {
-        if (waitForExit(applet, 0) != -1) {
-            problem = "the applet ended: " + readAll(applet.err);
-            return true;
-        }
-        const std::string picture = grabScreen(wayland);
-        problem = tileDifference(picture, pngSize(picture).first - 64, 0, 1);
-        return problem.empty();
-    });
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(waitForTile(wayland, applet, -64, 0, 1), "");
     EXPECT_EQ(endApplet(applet), "");
     killDescendants();
 }
