@@ -145,13 +145,10 @@ std::string inSession(const WaylandSession &s, std::vector<std::string> args) {
 
 Child startApplet(const WaylandSession &s, const std::vector<std::string> &args,
                   const std::vector<std::string> &env) {
-    std::vector<std::string> argv = sessionEnvironment(s);
-    argv.insert(argv.begin(), {"env", "-u", "DISPLAY"});
-    for (const std::string &e : env)
-        if (e.find('=') == std::string::npos)
-            argv.insert(argv.begin() + 1, {"-u", e});
-        else
-            argv.push_back(e);
+    // No X display but one that env names.
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY"};
+    for (const std::string &e : sessionEnvironment(s)) argv.push_back(e);
+    argv.insert(argv.end(), env.begin(), env.end());
     argv.push_back(s.runtime.path + "/vandrel");
     argv.insert(argv.end(), args.begin(), args.end());
     return spawn(asSessionUser(s, argv));

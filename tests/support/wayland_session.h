@@ -33,7 +33,8 @@ std::vector<std::string> sessionEnvironment(const WaylandSession &s);
 // A program of the user's session run to its end; its standard output.
 std::string inSession(const WaylandSession &s, std::vector<std::string> args);
 // The applet ("vandrel", on the frozen clock, with the sanitizers' options of this test) started
-// in the session with these arguments and extra environment ("NAME=VALUE", or "NAME" to unset).
+// in the session with these arguments and extra environment ("NAME=VALUE"), with no X display
+// unless env names one.
 Child startApplet(const WaylandSession &s, const std::vector<std::string> &args,
                   const std::vector<std::string> &env = {});
 // The first entry of the runtime folder whose name begins with prefix and is no lock.
