@@ -19,15 +19,6 @@ const char *const WIND_GUST_COLOR = "#ff0000";
 const char *const DATA_COLOR = "#ffbf50";
 const char *const STATION_TIME_COLOR = "#c5a6ff";
 
-// Whether an X server answers where the line or DISPLAY says, for a Wayland desk without the
-// layer shell.
-bool xDisplayAnswers(char **argv) {
-    Display *display = XOpenDisplay(scanDisplayName(argv));
-    if (display == nullptr) return false;
-    XCloseDisplay(display);
-    return true;
-}
-
 // The spot's longitude, date and drift as the face takes them, and the first sky.
 void takeSpot(const Spot &spot) {
     // Bare, the longitude is whole degrees already; dated, the face rounds it as it carries it,
@@ -56,7 +47,7 @@ int runApplet(int argc, char **argv, const CommandLine &line) {
             takeSpot(line.spot);
             runTileLoop();
         case WaylandDesk::NO_LAYER_SHELL:
-            if (!xDisplayAnswers(argv))
+            if (!openDisplay(argv))
                 fatal(std::string("this Wayland compositor does not offer the layer-shell protocol "
                                   "(") +
                       LAYER_SHELL_NAME +
@@ -71,7 +62,7 @@ int runApplet(int argc, char **argv, const CommandLine &line) {
         }
     }
     if (line.geometry && !windowed) fatal(GEOMETRY_REFUSED);
-    connectDisplay(argc, argv);
+    if (dock.display == nullptr) connectDisplay(argc, argv);
     if (windowed) {
         const char *const colors[COLOR_SYMBOLS] = {BACK_COLOR, LABEL_COLOR, DATA_COLOR,
                                                    WIND_GUST_COLOR, STATION_TIME_COLOR};

@@ -27,13 +27,16 @@ const char *scanDisplayName(char *const *argv) {
     return name;
 }
 
-void connectDisplay(int, char **argv) {
-    const char *name = scanDisplayName(argv);
-    dock.display = XOpenDisplay(name);
-    if (dock.display == nullptr) {
-        fatal(std::string("can't open display ") + XDisplayName(name));
-    }
+bool openDisplay(char **argv) {
+    dock.display = XOpenDisplay(scanDisplayName(argv));
+    if (dock.display == nullptr) return false;
     XSetIOErrorHandler(connectionLost);
     dock.screen = DefaultScreen(dock.display);
     dock.rootWindow = RootWindow(dock.display, dock.screen);
+    return true;
+}
+
+void connectDisplay(int, char **argv) {
+    if (!openDisplay(argv))
+        fatal(std::string("can't open display ") + XDisplayName(scanDisplayName(argv)));
 }

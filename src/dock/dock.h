@@ -49,6 +49,9 @@ extern DockContext dock;
 // the last one has nothing after it.
 const char *scanDisplayName(char *const *argv);
 
+// The display of the line or DISPLAY; whether it answered.
+bool openDisplay(char **argv);
+// The same, ending the process with one line when it does not answer.
 void connectDisplay(int argc, char **argv);
 unsigned long lookupColor(const char *name);
 
