@@ -107,20 +107,14 @@ stop_xvfb() {
 }
 
 # SESSION_USER: who runs a Wayland compositor and its programs when root runs the script, since
-# sway refuses root. as_session_user COMMAND... runs it so (as anyone else, as that one), through
-# setpriv, which becomes the command: a command started with "as_session_user ... &" is a
-# subshell, whose $! is not the command's; start such a one with "${AS_SESSION[@]}" instead.
+# sway refuses root; start_sway makes it. "${AS_SESSION[@]}" COMMAND... runs the command so (as
+# anyone else, as that one), through setpriv, which becomes the command, so that $! of one
+# started with & is the command's.
 SESSION_USER=vandrel-test
 AS_SESSION=()
 if [ "$(id -u)" -eq 0 ]; then
     AS_SESSION=(setpriv --reuid "$SESSION_USER" --regid "$SESSION_USER" --init-groups --)
 fi
-as_session_user() {
-    if [ "$(id -u)" -eq 0 ] && ! id "$SESSION_USER" >/dev/null 2>&1; then
-        useradd --system --no-create-home --shell /usr/sbin/nologin "$SESSION_USER"
-    fi
-    "${AS_SESSION[@]}" "$@"
-}
 
 # start_sway RUNTIME [xwayland]: sway on its headless backend, one output of 640x480 drawn by
 # pixman, its runtime folder RUNTIME (made here, the session user's, mode 0700), with XWayland
@@ -131,7 +125,11 @@ start_sway() {
     local runtime=$1 xwayland=${2:-disable}
     [ "$xwayland" = xwayland ] && xwayland=enable
     mkdir -p "$runtime"
-    [ "$(id -u)" -ne 0 ] || { as_session_user true && chown "$SESSION_USER:" "$runtime"; }
+    if [ "$(id -u)" -eq 0 ]; then
+        id "$SESSION_USER" >/dev/null 2>&1 ||
+            useradd --system --no-create-home --shell /usr/sbin/nologin "$SESSION_USER"
+        chown "$SESSION_USER:" "$runtime"
+    fi
     chmod 0700 "$runtime"
     printf 'output HEADLESS-1 resolution 640x480\nxwayland %s\n' "$xwayland" >"$runtime/config"
     chmod 0644 "$runtime/config"
@@ -149,6 +147,10 @@ start_sway() {
     SESSION_ENV=(XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$wayland"
         SWAYSOCK="$(ls "$runtime"/sway-ipc.* | head -n 1)")
 }
+
+# sway_screen OUT.ppm: what the screen of the session start_sway started shows, through grim;
+# fails when it cannot be read.
+sway_screen() { "${AS_SESSION[@]}" env "${SESSION_ENV[@]}" grim -t ppm - 2>/dev/null >"$1"; }
 
 # parent_of WINDOW: the id of its parent, nothing when it is gone.
 parent_of() { xwininfo -id "$1" -children 2>/dev/null | awk '/Parent window id:/ {print $4}'; }
