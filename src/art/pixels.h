@@ -5,6 +5,7 @@
 
 #include "art/regions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -16,11 +17,9 @@ std::vector<Argb> decodeSheet(const char *const *xpm);
 
 // One copy of a frame on that sheet (SHEET_WIDTH wide), as the X side makes it in the server.
 inline void copySheetPixels(std::vector<Argb> &sheet, const SheetCopy &copy) {
-    for (int row = 0; row < copy.from.height; row++) {
-        const Argb *from = &sheet[(copy.from.y + row) * SHEET_WIDTH + copy.from.x];
-        Argb *to = &sheet[(copy.to.y + row) * SHEET_WIDTH + copy.to.x];
-        for (int column = 0; column < copy.from.width; column++) to[column] = from[column];
-    }
+    for (int row = 0; row < copy.from.height; row++)
+        std::copy_n(&sheet[(copy.from.y + row) * SHEET_WIDTH + copy.from.x], copy.from.width,
+                    &sheet[(copy.to.y + row) * SHEET_WIDTH + copy.to.x]);
 }
 
 // The face of the sheet drawn into a square of side 64 x scale pixels, every face pixel a block

@@ -79,9 +79,10 @@ void globalRemove(void *, wl_registry *, std::uint32_t name) {
 
 const wl_registry_listener REGISTRY_LISTENER = {global, globalRemove};
 
+// WAYLAND_DISPLAY is set: without it there is no connection to lose.
 [[noreturn]] void compositorGone() {
-    fatal("lost the connection to the Wayland compositor " +
-          std::string(std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : ""));
+    fatal(std::string("lost the connection to the Wayland compositor ") +
+          std::getenv("WAYLAND_DISPLAY"));
 }
 
 } // namespace
