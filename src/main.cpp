@@ -5,6 +5,7 @@
 #include "cmdline/options.h"
 #include "cmdline/saved.h"
 #include "error/fatal.h"
+#include "list/request.h"
 #include "list/transit_list.h"
 
 #include <cstdio>
@@ -29,6 +30,7 @@ int main(int argc, char **argv) {
     CommandLine line = readCommandLine(argv);
     // Read before anything starts, so that a wrong file stops it with its one line.
     if (std::string wrong = takeSpotFile(line); !wrong.empty()) fatal(wrong);
+    std::string wrong;
     switch (line.mode) {
     case Mode::HELP:
         printHelp(stdout);
@@ -41,7 +43,8 @@ int main(int argc, char **argv) {
     case Mode::REFUSED:
         fatal(line.wrong);
     case Mode::TRANSITS:
-        if (std::string wrong = listTransits(line, std::time(nullptr), stdout); !wrong.empty())
+        if (const std::time_t now = std::time(nullptr);
+            !(wrong = listTransits(requestOf(line, now), now, stdout)).empty())
             fatal(wrong);
         closeOutput();
         return 0;

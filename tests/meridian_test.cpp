@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "list/meridian.h"
+#include "ephemeris/timebase.h"
 #include "list/planets.h"
 #include "listing.h"
 

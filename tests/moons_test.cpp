@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -77,27 +78,31 @@ double dayOf(const char *utc) {
     return daysSince1900(t);
 }
 
-std::vector<MoonEvent> eventsOver(const char *from, double days) {
+// The spans that begin and end within the days from the moment, the search starting so many
+// days before it.
+std::vector<Span> spansOver(const char *from, double days, double before = 0) {
     const double day = dayOf(from);
-    return findMoonEvents(planetsForDays(day, day + days), day, day + days);
+    return findMoonSpans(planetsForDays(day - before, day + days), day - before, day + days);
 }
 
 struct Expected {
     int moon;
-    Phenomenon what;
+    What what;
     bool begins;
     const char *utc; // the reference's moment, to the second
 };
 
 constexpr double HALF_MINUTE = 30.0 / 86400;
 
-// The one event of that kind within half a minute of the reference, or null.
-const MoonEvent *near(const std::vector<MoonEvent> &events, const Expected &e) {
-    const MoonEvent *found = nullptr;
-    for (const MoonEvent &m : events)
-        if (m.moon == e.moon && m.what == e.what && m.begins == e.begins &&
-            std::fabs(m.day - dayOf(e.utc)) < HALF_MINUTE)
-            found = found ? nullptr : &m;
+// The one edge of that kind seen from somewhere within half a minute of the reference, or null.
+const Edge *near(const std::vector<Span> &spans, const Expected &e) {
+    const Edge *found = nullptr;
+    for (const Span &s : spans) {
+        const Edge &edge = e.begins ? s.begins : s.ends;
+        if (!s.closest && moonOf(s) == e.moon && s.what == e.what && !edge.hidden &&
+            std::fabs(edge.day - dayOf(e.utc)) < HALF_MINUTE)
+            found = found ? nullptr : &edge;
+    }
     return found;
 }
 
@@ -108,7 +113,7 @@ const MoonEvent *near(const std::vector<MoonEvent> &events, const Expected &e) {
 // begins as the shadow comes round the Earth-facing limb, up to two minutes after the Sun's ray
 // first meets the disk (scripts/moons-accuracy.mjs events, on Astronomy Engine's places).
 TEST(MoonEvents, EachEventOfEachMoonWhereTheReferenceFindsIt) {
-    using enum Phenomenon;
+    using enum What;
     const Expected cases[] = {
         {0, TRANSIT, true, "2026-12-01 07:48:04"},
         {0, TRANSIT, false, "2026-12-01 10:05:28"},
@@ -153,37 +158,51 @@ TEST(MoonEvents, EachEventOfEachMoonWhereTheReferenceFindsIt) {
         {3, SHADOW, true, "2027-04-07 13:15:24"},
         {3, SHADOW, false, "2027-04-07 17:52:01"},
     };
-    const std::vector<MoonEvent> before = eventsOver("2026-12-01 00:00:00", 20),
-                                 after = eventsOver("2027-04-01 00:00:00", 20);
+    // From half a day before, for the ends of what is under way as the days start.
+    const std::vector<Span> before = spansOver("2026-12-01 00:00:00", 20, 0.5),
+                            after = spansOver("2027-04-01 00:00:00", 20, 0.5);
     for (const Expected &e : cases) {
-        const MoonEvent *found = near(before, e) ? near(before, e) : near(after, e);
+        const Edge *found = near(before, e) ? near(before, e) : near(after, e);
         EXPECT_NE(found, nullptr) << "moon " << e.moon << " event " << static_cast<int>(e.what)
                                   << (e.begins ? " begins " : " ends ") << e.utc;
     }
-    for (const std::vector<MoonEvent> *events : {&before, &after})
-        for (std::size_t i = 1; i < events->size(); i++)
-            EXPECT_LE((*events)[i - 1].day, (*events)[i].day) << "not in time order at " << i;
+    // Each span one moon's, in the order they begin, and ending after it begins.
+    for (const std::vector<Span> *spans : {&before, &after})
+        for (std::size_t i = 0; i < spans->size(); i++) {
+            const Span &s = (*spans)[i];
+            EXPECT_EQ(std::popcount(s.moons), 1) << i;
+            EXPECT_LT(s.begins.day, s.ends.day + (s.closest ? 1e-9 : 0)) << i;
+            if (i > 0) {
+                EXPECT_LE((*spans)[i - 1].begins.day, s.begins.day) << i;
+            }
+        }
 }
 
-// Only what can be seen: before opposition Io enters the shadow in view, but leaves it behind the
-// disk, and goes behind the disk while still eclipsed: of its passage behind Jupiter only the
-// eclipse's start and the occultation's end can be seen. In March 2029 Callisto passes 0.28
-// radii clear of the shadow (the reference, seen from the Sun's centre) and 2.6 radii clear of
-// the disk: none of its events.
-TEST(MoonEvents, OnlyWhatCanBeSeen) {
-    using enum Phenomenon;
-    std::vector<MoonEvent> io;
-    for (const MoonEvent &e : eventsOver("2026-12-14 00:00:00", 1))
-        if (e.moon == 0) io.push_back(e);
+// What can be seen of each: before opposition Io enters the shadow in view, but leaves it behind
+// the disk, and goes behind the disk while still eclipsed: of its passage behind Jupiter only the
+// eclipse's start and the occultation's end can be seen, the two spans overlapping. In March 2029
+// Callisto passes 0.28 radii clear of the shadow (the reference, seen from the Sun's centre) and
+// 2.6 radii clear of the disk: no span of it.
+TEST(MoonEvents, EachEdgeSeenOrHidden) {
+    std::vector<Span> io;
+    for (const Span &s : spansOver("2026-12-14 00:00:00", 1))
+        if (moonOf(s) == 0) io.push_back(s);
     ASSERT_EQ(io.size(), 2u);
-    EXPECT_NE(near(io, {0, ECLIPSE, true, "2026-12-14 13:04:54"}), nullptr);
-    EXPECT_NE(near(io, {0, OCCULTATION, false, "2026-12-14 16:32:00"}), nullptr);
+    const Span &eclipse = io[0], &occultation = io[1];
+    EXPECT_EQ(eclipse.what, What::ECLIPSE);
+    EXPECT_EQ(occultation.what, What::OCCULTATION);
+    EXPECT_NE(near(io, {0, What::ECLIPSE, true, "2026-12-14 13:04:54"}), nullptr);
+    EXPECT_NE(near(io, {0, What::OCCULTATION, false, "2026-12-14 16:32:00"}), nullptr);
+    EXPECT_TRUE(eclipse.ends.hidden && occultation.begins.hidden);
+    EXPECT_FALSE(eclipse.begins.hidden || occultation.ends.hidden);
+    // Behind the disk before it leaves the shadow.
+    EXPECT_LT(occultation.begins.day, eclipse.ends.day);
 
     int callisto = 0, others = 0;
-    for (const MoonEvent &e : eventsOver("2029-03-01 00:00:00", 3))
-        (e.moon == 3 ? callisto : others)++;
+    for (const Span &s : spansOver("2029-03-01 00:00:00", 3))
+        (moonOf(s) == 3 ? callisto : others)++;
     EXPECT_EQ(callisto, 0);
-    EXPECT_GT(others, 10);
+    EXPECT_GT(others, 5);
 }
 
 // Grazes: in 2028 Callisto passes the limb by less than its own radius (2,410 km). On 2028-02-03
@@ -192,7 +211,6 @@ TEST(MoonEvents, OnlyWhatCanBeSeen) {
 // inside for a transit of 21 minutes, never wholly in front of the disk: both its lines grazing.
 // (The figures of Astronomy Engine's places with a geometry of their own.)
 TEST(MoonEvents, GrazesAreTheirClosestPassOrGrazingEvents) {
-    using enum Phenomenon;
     const struct {
         const char *from;
         const char *closest; // the closest pass's minute, or null for a grazing transit
@@ -203,26 +221,24 @@ TEST(MoonEvents, GrazesAreTheirClosestPassOrGrazingEvents) {
         {"2028-03-07 00:00:00", nullptr, -190},
     };
     for (const auto &c : cases) {
-        std::vector<MoonEvent> callisto;
-        for (const MoonEvent &e : eventsOver(c.from, 1))
-            if (e.moon == 3 && e.what == TRANSIT) callisto.push_back(e);
+        std::vector<Span> callisto;
+        for (const Span &s : spansOver(c.from, 1))
+            if (moonOf(s) == 3 && s.what == What::TRANSIT) callisto.push_back(s);
+        ASSERT_EQ(callisto.size(), 1u) << c.from;
+        const Span &s = callisto[0];
+        EXPECT_NEAR(s.missKm, c.missKm, 30) << c.from;
         if (c.closest) {
-            ASSERT_EQ(callisto.size(), 1u) << c.from;
-            EXPECT_TRUE(callisto[0].closest) << c.from;
-            EXPECT_NEAR(callisto[0].day, dayOf(c.closest), 2.0 / 1440) << c.from;
-            EXPECT_NEAR(callisto[0].missKm, c.missKm, 30) << c.from;
+            EXPECT_TRUE(s.closest && !s.grazing) << c.from;
+            EXPECT_EQ(s.begins.day, s.ends.day) << c.from;
+            EXPECT_NEAR(s.begins.day, dayOf(c.closest), 2.0 / 1440) << c.from;
             continue;
         }
-        ASSERT_EQ(callisto.size(), 2u) << c.from;
-        for (const MoonEvent &e : callisto) {
-            EXPECT_TRUE(e.grazing && !e.closest) << c.from;
-            EXPECT_NEAR(e.missKm, c.missKm, 30) << c.from;
-        }
-        EXPECT_NEAR((callisto[1].day - callisto[0].day) * 1440, 21, 1) << c.from;
+        EXPECT_TRUE(s.grazing && !s.closest) << c.from;
+        EXPECT_NEAR((s.ends.day - s.begins.day) * 1440, 21, 1) << c.from;
     }
     // No closest pass where every pass goes deep: Io and Europa in December 2026.
-    for (const MoonEvent &e : eventsOver("2026-12-01 00:00:00", 20))
-        EXPECT_FALSE(e.closest || e.grazing) << e.moon << " " << e.day;
+    for (const Span &s : spansOver("2026-12-01 00:00:00", 20))
+        EXPECT_FALSE(s.closest || s.grazing) << s.moons << " " << s.begins.day;
 }
 
 } // namespace

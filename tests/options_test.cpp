@@ -255,8 +255,8 @@ TEST(CommandLine, APlaceIsTwoDecimalNumbers) {
         ASSERT_EQ(static_cast<int>(got.mode), static_cast<int>(Mode::TRANSITS))
             << c.text << ": " << got.wrong;
         EXPECT_TRUE(got.atGiven);
-        EXPECT_DOUBLE_EQ(got.at.latitude, c.latitude) << c.text;
-        EXPECT_DOUBLE_EQ(got.at.longitude, c.longitude) << c.text;
+        EXPECT_DOUBLE_EQ(got.latitude, c.latitude) << c.text;
+        EXPECT_DOUBLE_EQ(got.longitude, c.longitude) << c.text;
     }
     EXPECT_FALSE(read({"--transits", "80"}).atGiven);
 }

@@ -127,10 +127,13 @@ void expectCommandsAsShown(const Examples &page) {
         ASSERT_TRUE(succeeded(run)) << example.command << ": " << run.err;
         std::vector<std::string> printed;
         std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);) printed.push_back(line);
+        // Blank lines apart, which the pages' blocks cannot hold.
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) printed.push_back(line);
         std::size_t at = 0;
         bool skipping = false;
         for (const std::string &want : example.lines) {
+            if (want.empty()) continue;
             if (want == "...") {
                 skipping = true;
                 continue;

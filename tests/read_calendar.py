@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Reads an iCalendar on standard input with the icalendar library, as a calendar program would,
-# and writes each event on a line for the tests: START|END|SUMMARY|UID|LOCATION|GEO|DESCRIPTION
-# (END empty for an event at its minute, GEO as LAT;LON). Before that, what the library forgives
+# and writes each event on a line for the tests:
+# START|END|SUMMARY|UID|LOCATION|GEO|DESCRIPTION|ALARMS
+# (END empty for an event without one, GEO as LAT;LON, ALARMS each alarm as ACTION:MINUTES, how
+# long before the start it goes off, joined by spaces). Before that, what the library forgives
 # is held to the RFC: every line ended by CRLF and no longer than 75 octets, TEXT escaped.
 import re
 import sys
@@ -27,6 +29,9 @@ for line in unfolded:
 calendar = icalendar.Calendar.from_ical(raw)
 if str(calendar.get("VERSION")) != "2.0" or not calendar.get("PRODID"):
     sys.exit("no VERSION 2.0 or no PRODID")
+# RFC 5545 asks for one component at least, even of a calendar with nothing in it.
+if not calendar.subcomponents:
+    sys.exit("a calendar without a component")
 for event in calendar.walk("VEVENT"):
     for needed in ("UID", "DTSTAMP", "DTSTART", "SUMMARY"):
         if needed not in event:
@@ -36,4 +41,6 @@ for event in calendar.walk("VEVENT"):
     print("|".join([when("DTSTART"), when("DTEND"), str(event["SUMMARY"]), str(event["UID"]),
                     str(event.get("LOCATION", "")),
                     "%.2f;%.2f" % (geo.latitude, geo.longitude) if geo else "",
-                    str(event.get("DESCRIPTION", ""))]))
+                    str(event.get("DESCRIPTION", "")),
+                    " ".join("%s:%d" % (alarm["ACTION"], -alarm.decoded("TRIGGER").total_seconds() // 60)
+                             for alarm in event.walk("VALARM"))]))

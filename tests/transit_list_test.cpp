@@ -489,23 +489,31 @@ TEST(TransitList, BesideTheMoonsTheErrorsAreTheSpots) {
     }
 }
 
+// The list's text with each note whole, a line to a line.
+std::string joinedText(const Listing &run) {
+    std::string text;
+    for (const std::string &line : joinedLines(run.out)) text += line + "\n";
+    return text;
+}
+
+// Whether a line is one of the notes the moons' list says between its lines of times.
+bool isNote(const std::string &line) {
+    for (const char *note : {" under way since ", " shadow transit (", " in transit together ",
+                             " on the disk", " grazing, never ", " ends unseen at "})
+        if (line.find(note) != std::string::npos) return true;
+    return false;
+}
+
 // What the list says of the moons between the line of times before this one and this one (or
 // the header and the first): what is under way, and the great moments.
 std::vector<std::string> saidBefore(const Listing &run, const std::string &time) {
     std::vector<std::string> said;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string &line : joinedLines(run.out)) {
         if (line.rfind(time, 0) == 0) return said;
-        if (std::isdigit(static_cast<unsigned char>(line[0]))) {
+        if (std::isdigit(static_cast<unsigned char>(line[0])))
             said.clear();
-            continue;
-        }
-        for (const char *note : {" under way since ", " shadow transit from ",
-                                 " in transit together ", " on the disk", " grazing, never "})
-            if (line.find(note) != std::string::npos) {
-                said.push_back(line);
-                break;
-            }
+        else if (isNote(line))
+            said.push_back(line);
     }
     return {};
 }
@@ -513,30 +521,34 @@ std::vector<std::string> saidBefore(const Listing &run, const std::string &time)
 // A list that starts while the moons' events are under way says so before its first line of
 // times: on the night of 2026-12-18/19, Europa's and Io's shadows are on the disk from 23:18 and
 // both moons in front of it from 00:22 (the events of the list that starts the evening before,
-// which the moons' test holds to the reference). From a place, the same as each night begins: on
-// 2026-12-20 in Berlin, Jupiter comes into view after Europa's eclipse, Io's transit and
-// Ganymede's occultation began. A moon seen again from behind the disk is out of the shadow too,
-// its eclipse's end hidden: the eclipse Io entered at 02:02 on the 18th is over by nightfall.
+// which the moons' test holds to the reference), each time on the local clock too. From a
+// place, the same as each night begins: on 2026-12-20 in Berlin, Jupiter comes into view after
+// Io's transit and Ganymede's occultation began, and while Europa is behind the disk, where it
+// went from Jupiter's shadow (its eclipse began at 16:51; its end, and the occultation's
+// beginning, no one sees). A moon seen again from behind the disk is out of the shadow too, its
+// eclipse's end hidden: the eclipse Io entered at 02:02 on the 18th is over by nightfall.
 TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
     const Listing evening =
         transits({"--transits", "80", "1", "--from", "2026-12-18T18:00", "--moons"});
     for (const char *begins :
          {"2026-12-18 22:09 UTC  Europa shadow begins", "2026-12-18 23:18 UTC  Io shadow begins",
-          "2026-12-19 00:21 UTC  Europa transit begins", "2026-12-19 00:22 UTC  Io transit begins"})
+          "2026-12-19 00:21 UTC  Europa transit begins", "2026-12-19 00:22 UTC  Io transit begins",
+          "2026-12-19 01:02 UTC  Europa shadow ends"})
         EXPECT_NE(evening.out.find(begins), std::string::npos) << evening.out;
-    const Listing night =
-        transits({"--transits", "80", "1", "--from", "2026-12-19T01:00", "--moons"});
+    const Listing night = transits(
+        {"--transits", "80", "1", "--from", "2026-12-19T01:00", "--moons"}, {"TZ=Europe/Berlin"});
     ASSERT_TRUE(succeeded(night)) << night.err;
     EXPECT_EQ(saidBefore(night, "2026-12-19 01:02 UTC"),
-              (std::vector<std::string>{"Europa shadow under way since 2026-12-18 22:09 UTC",
-                                        "Io shadow under way since 2026-12-18 23:18 UTC",
-                                        "Europa transit under way since 00:21 UTC",
-                                        "Io transit under way since 00:22 UTC",
-                                        // and the great moments under way, said whole
-                                        "Double shadow transit from 23:18 to 01:02 UTC: Io and "
-                                        "Europa",
-                                        "Io and Europa in transit together from 00:22 to 02:39 "
-                                        "UTC"}))
+              (std::vector<std::string>{
+                  "Europa shadow under way since 2026-12-18 22:09 UTC (Fri 23:09 CET)",
+                  "Io shadow under way since 2026-12-18 23:18 UTC (00:18 CET)",
+                  "Europa transit under way since 00:21 UTC (01:21 CET)",
+                  "Io transit under way since 00:22 UTC (01:22 CET)",
+                  // and the great moments under way, said whole
+                  "Double shadow transit (Io and Europa) from 23:18 to 01:02 UTC (00:18 to "
+                  "02:02 CET)",
+                  "Io and Europa in transit together from 00:22 to 02:39 UTC (01:22 to 03:39 "
+                  "CET)"}))
         << night.out;
     // Without the moons, or in a list that starts with nothing under way, nothing is said.
     const Listing spot = transits({"--transits", "80", "1", "--from", "2026-12-19T01:00"});
@@ -552,14 +564,38 @@ TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
     for (const char *begins :
          {"2026-12-18 02:02 UTC  Io eclipse begins", "2026-12-18 05:27 UTC  Io occultation ends",
           "2026-12-20 16:51 UTC  Europa eclipse begins", "2026-12-20 18:49 UTC  Io transit begins",
-          "2026-12-20 19:25 UTC  Ganymede occultation begins"})
+          "2026-12-20 19:25 UTC  Ganymede occultation begins",
+          "2026-12-20 21:47 UTC  Europa occultation ends"})
         EXPECT_NE(all.out.find(begins), std::string::npos) << all.out;
     EXPECT_EQ(saidBefore(there, "2026-12-18 22:09 UTC"), std::vector<std::string>{}) << there.out;
-    EXPECT_EQ(saidBefore(there, "2026-12-20 21:06 UTC"),
-              (std::vector<std::string>{"Europa eclipse under way since 16:51 UTC",
-                                        "Io transit under way since 18:49 UTC",
-                                        "Ganymede occultation under way since 19:25 UTC"}))
-        << there.out;
+    const std::vector<std::string> said = saidBefore(there, "2026-12-20 21:06 UTC");
+    ASSERT_EQ(said.size(), 3u) << there.out;
+    EXPECT_EQ(said[0], "Io transit under way since 18:49 UTC (19:49 CET)");
+    // Begun unseen, between the eclipse's beginning and nightfall.
+    const std::string europa = "Europa occultation under way since ";
+    ASSERT_EQ(said[1].rfind(europa, 0), 0u) << said[1];
+    EXPECT_GT(said[1].substr(europa.size(), 5), "16:51") << said[1];
+    const std::string begun = " CET), begun in Jupiter's shadow";
+    EXPECT_EQ(said[1].substr(said[1].size() - begun.size()), begun) << said[1];
+    EXPECT_EQ(said[2], "Ganymede occultation under way since 19:25 UTC (20:25 CET)");
+    EXPECT_EQ(there.out.find("Europa eclipse under way"), std::string::npos) << there.out;
+    // Sydney, 2027-04-03: Io went behind the disk at 05:35 UTC and into the shadow there; its
+    // occultation ended at 07:53, unseen inside the shadow. As Jupiter comes into view, Io is in
+    // eclipse, not behind the disk.
+    const Listing sydney = transits(
+        {"--transits", "80", "1", "--from", "2027-04-03T06:00", "--moons", "--at", "-33.9,151.2"},
+        {"TZ=Australia/Sydney"});
+    ASSERT_TRUE(succeeded(sydney)) << sydney.err;
+    EXPECT_NE(std::find(sydney.times.begin(), sydney.times.end(),
+                        "2027-04-03 08:56 UTC  Sat 19:56 AEDT  Io eclipse ends              Ec.R "
+                        "35° NNE"),
+              sydney.times.end())
+        << sydney.out;
+    const std::vector<std::string> io = saidBefore(sydney, "2027-04-03 08:35 UTC");
+    ASSERT_EQ(io.size(), 1u) << sydney.out;
+    EXPECT_EQ(io[0].rfind("Io eclipse under way since ", 0), 0u) << io[0];
+    const std::string hidden = ", begun behind the disk";
+    EXPECT_EQ(io[0].substr(io[0].size() - hidden.size()), hidden) << io[0];
     EXPECT_EQ(there.out.find("Io eclipse under way since 02:02"), std::string::npos) << there.out;
 }
 
@@ -569,14 +605,14 @@ TEST(TransitList, WhatIsUnderWayAsItStartsIsSaid) {
 // times that Astronomy Engine's places give, scripts/moons-accuracy.mjs events). On 2032-03-20
 // three shadows are on the disk at once, Io's, Ganymede's and Callisto's, within the span of each.
 // From Berlin on 2026-12-17, the part of Io's and Ganymede's transit together that can be seen
-// ends with the night.
+// ends with the night, and the note says when and why.
 TEST(TransitList, TheGreatMomentsAreSaid) {
     const Listing night =
         transits({"--transits", "80", "1", "--from", "2026-12-18T18:00", "--moons"});
     ASSERT_TRUE(succeeded(night)) << night.err;
     EXPECT_EQ(
         saidBefore(night, "2026-12-18 23:18 UTC"),
-        std::vector<std::string>{"Double shadow transit from 23:18 to 01:02 UTC: Io and Europa"})
+        std::vector<std::string>{"Double shadow transit (Io and Europa) from 23:18 to 01:02 UTC"})
         << night.out;
     EXPECT_EQ(saidBefore(night, "2026-12-19 00:22 UTC"),
               std::vector<std::string>{"Io and Europa in transit together from 00:22 to 02:39 UTC"})
@@ -587,10 +623,11 @@ TEST(TransitList, TheGreatMomentsAreSaid) {
 
     const Listing triple = transits({"--transits", "80", "1", "--from", "2032-03-20", "--moons"});
     ASSERT_TRUE(succeeded(triple)) << triple.err;
-    const std::size_t said = triple.out.find("\nTriple shadow transit from ");
+    const std::string name = "\nTriple shadow transit (Io, Ganymede and Callisto) from ";
+    const std::size_t said = triple.out.find(name);
     ASSERT_NE(said, std::string::npos) << triple.out;
-    const std::string from = triple.out.substr(said + 28, 5), to = triple.out.substr(said + 37, 5);
-    EXPECT_EQ(triple.out.substr(said + 42, 31), " UTC: Io, Ganymede and Callisto") << triple.out;
+    const std::string from = triple.out.substr(said + name.size(), 5),
+                      to = triple.out.substr(said + name.size() + 9, 5);
     for (const char *moon : {"Io", "Ganymede", "Callisto"}) {
         const std::size_t begins = triple.out.find(std::string(moon) + " shadow begins"),
                           ends = triple.out.find(std::string(moon) + " shadow ends");
@@ -607,16 +644,69 @@ TEST(TransitList, TheGreatMomentsAreSaid) {
     berlin.insert(berlin.end(), {"--at", "52.52,13.40"});
     const Listing all = transits(morning), seen = transits(berlin);
     const std::string together = "Io and Ganymede in transit together from 05:55 to ";
-    const std::size_t whole = all.out.find(together), part = seen.out.find(together);
-    ASSERT_NE(whole, std::string::npos) << all.out;
-    ASSERT_NE(part, std::string::npos) << seen.out;
-    const std::string partEnds = seen.out.substr(part + together.size(), 5);
-    EXPECT_LT(partEnds, all.out.substr(whole + together.size(), 5)) << seen.out;
+    const std::string whole = joinedText(all), part = joinedText(seen);
+    const std::size_t w = whole.find(together), p = part.find(together);
+    ASSERT_NE(w, std::string::npos) << all.out;
+    ASSERT_NE(p, std::string::npos) << seen.out;
+    // Said whole, and how much of it the night shows.
+    EXPECT_EQ(part.substr(p, together.size() + 9), whole.substr(w, together.size() + 9));
+    const std::string cut = "; seen until ";
+    ASSERT_EQ(part.substr(p + together.size() + 9, cut.size()), cut) << seen.out;
+    const std::string partEnds = part.substr(p + together.size() + 9 + cut.size(), 5);
+    EXPECT_LT(partEnds, whole.substr(w + together.size(), 5)) << seen.out;
+    EXPECT_EQ(part.substr(p + together.size() + 9 + cut.size() + 5, 27),
+              " UTC, when twilight begins\n")
+        << seen.out;
     // Nothing of that night is listed after the view closes.
     for (const std::string &line : seen.times)
         if (line.rfind("2026-12-17", 0) == 0) {
             EXPECT_LE(line.substr(11, 5), partEnds) << line;
         }
+}
+
+// A great moment lasts while its condition holds: on 2026-12-11 Europa and Callisto are in
+// transit together from Europa's ingress to Callisto's egress; Io joins at its ingress, and
+// Io and Europa stay together until Europa's egress, one span though a third moon came and went
+// (the event lines, which the moons' test holds to the reference, give the edges). On 2026-12-17
+// Io's shadow enters the disk as Ganymede's leaves, less than two minutes together: no great
+// moment.
+TEST(TransitList, AMomentLastsWhileItHolds) {
+    const Listing run =
+        transits({"--transits", "80", "1", "--from", "2026-12-11T12:00", "--moons"});
+    ASSERT_TRUE(succeeded(run)) << run.err;
+    const auto minuteOf = [&](const std::string &what) {
+        for (const std::string &line : run.times)
+            if (line.find("  " + what + " ") != std::string::npos) return line.substr(11, 5);
+        return std::string("none");
+    };
+    const std::string ioIn = minuteOf("Io transit begins"),
+                      europaIn = minuteOf("Europa transit begins"),
+                      europaOut = minuteOf("Europa transit ends"),
+                      callistoOut = minuteOf("Callisto transit ends");
+    EXPECT_NE(run.out.find("\nEuropa and Callisto in transit together from " + europaIn + " to " +
+                           callistoOut + " UTC\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nIo and Europa in transit together from " + ioIn + " to " + europaOut +
+                           " UTC\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nIo, Europa and Callisto in transit together from " + ioIn + " to " +
+                           callistoOut + " UTC\n"),
+              std::string::npos)
+        << run.out;
+    // Io and Callisto together only while all three are: said by the three alone.
+    EXPECT_EQ(run.out.find("Io and Callisto in transit together"), std::string::npos) << run.out;
+
+    const Listing brush =
+        transits({"--transits", "80", "1", "--from", "2026-12-16T12:00", "--moons"});
+    ASSERT_TRUE(succeeded(brush)) << brush.err;
+    const auto at = [&](const std::string &line) {
+        return std::find(brush.times.begin(), brush.times.end(), line) != brush.times.end();
+    };
+    EXPECT_TRUE(at("2026-12-17 04:50 UTC  Io shadow begins             Sh.I")) << brush.out;
+    EXPECT_TRUE(at("2026-12-17 04:51 UTC  Ganymede shadow ends         Sh.E")) << brush.out;
+    EXPECT_EQ(brush.out.find("shadow transit (Io and Ganymede)"), std::string::npos) << brush.out;
 }
 
 // A graze in the list: Callisto's closest pass outside the limb on 2028-02-03 about 10:30 UTC is a
@@ -741,6 +831,19 @@ TEST(TransitList, BadInputIsOneLineAndNoTimes) {
         {{"-w", "--windowed", "80"}, "--windowed is given twice"},
         {{"--transits", "80", "1", "--moons", "3"}, "\"3\""},
         {{"--transits", "80", "--moons=yes"}, "\"--moons=yes\""},
+        // The observer's limits, and the calendar's reminder.
+        {{"--transits", "80", "--at", "52,13", "--sun-below", "19"},
+         "--sun-below takes a whole number from 0 to 18, not \"19\""},
+        {{"--transits", "80", "--at", "52,13", "--sun-below", "-1"}, "\"-1\""},
+        {{"--transits", "80", "--at", "52,13", "--jupiter-above", "81"}, "\"81\""},
+        {{"--transits", "80", "--at", "52,13", "--jupiter-above", "12.5"}, "\"12.5\""},
+        {{"--transits", "80", "--at", "52,13", "--jupiter-above"}, "--jupiter-above takes"},
+        {{"--transits", "80", "--sun-below", "12"}, "--sun-below goes only with --at"},
+        {{"--transits", "80", "--jupiter-above", "25"}, "--jupiter-above goes only with --at"},
+        {{"--transits", "80", "--alarm", "15"}, "--alarm goes only with --ics"},
+        {{"--transits", "80", "--ics", "--alarm", "0"}, "\"0\""},
+        {{"--transits", "80", "--ics", "--alarm", "1441"}, "\"1441\""},
+        {{"--sun-below", "12", "80"}, "--sun-below goes only with --transits"},
     };
     for (const auto &c : cases) {
         Listing run = transits(c.args);

@@ -29,6 +29,7 @@
 #include "list/planets.h"
 #include "list/sky.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,11 +150,23 @@ bool dumpMoons(const char *line) {
     const double day = daysSince1900(utc);
     const double start = static_cast<double>(timegm(&utc));
     const char *const kinds[] = {"transit", "shadow", "eclipse", "occultation"};
-    std::vector<MoonEvent> events =
-        findMoonEvents(planetsForDays(day, day + days), day, day + days);
-    // What begins and ends, as the reference finds it; a graze's closest pass neither.
-    std::erase_if(events, [](const MoonEvent &e) { return e.closest; });
-    for (const MoonEvent &e : events)
+    // Each span's edges that fall in the window and are seen from somewhere, as the reference
+    // finds them; a graze's closest pass neither begins nor ends anything.
+    struct Found {
+        double day;
+        int moon;
+        What what;
+        bool begins;
+    };
+    std::vector<Found> events;
+    for (const Span &s :
+         findMoonSpans(planetsForDays(day - 0.5, day + days + 0.5), day - 0.5, day + days + 0.5))
+        for (const Edge *e : {&s.begins, &s.ends})
+            if (!s.closest && !e->hidden && e->day >= day && e->day < day + days)
+                events.push_back({e->day, moonOf(s), s.what, e == &s.begins});
+    std::sort(events.begin(), events.end(),
+              [](const Found &a, const Found &b) { return a.day < b.day; });
+    for (const Found &e : events)
         std::printf("event %d %s %s %.3f\n", e.moon, kinds[static_cast<int>(e.what)],
                     e.begins ? "begins" : "ends", start + (e.day - day) * SECONDS_PER_DAY);
     std::printf("moons %zu\n", events.size());

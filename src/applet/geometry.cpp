@@ -32,7 +32,7 @@ constexpr int SPOT_COLUMN_SHIFT = 2;
 } // namespace
 
 SpotPlace spotPosition(int longitude) {
-    double angle = (static_cast<double>(longitude) * -PI) / 180 + ephemeris.centralMeridian;
+    double angle = radians(-static_cast<double>(longitude)) + ephemeris.centralMeridian;
     angle = reduceAngle(angle);
     if (angle > HALF_PI && angle < THREE_HALF_PI) return {NOT_VISIBLE, NOT_VISIBLE};
     return {std::sin(angle), SPOT_LATITUDE};

@@ -20,8 +20,11 @@ enum OptionId {
     TRANSITS,
     FROM,
     AT,
+    SUN_BELOW,
+    JUPITER_ABOVE,
     MOONS,
     ICS,
+    ALARM,
     MEASURED,
     DRIFT,
     UNLESS_SAVED,
@@ -81,17 +84,28 @@ constexpr Option OPTIONS[] = {
     {FROM, nullptr, "--from", true, IN_TRANSITS, 0, 0, 0, "--from DATE",
      "with --transits: start at DATE in UTC, YYYY-MM-DD or\n"
      "YYYY-MM-DDTHH:MM, instead of now"},
-    {AT, nullptr, "--at", true, IN_TRANSITS, -SUN_BELOW, JUPITER_ABOVE, 0, "--at LAT,LON",
-     "with --transits: only the transits seen from there, with\n"
-     "the Sun %1$d degrees or more below the horizon and Jupiter %2$d\n"
-     "or more above it; decimal degrees, north and east positive"},
+    {AT, nullptr, "--at", true, IN_TRANSITS, 0, 0, 0, "--at LAT,LON",
+     "with --transits: only what can be seen from there, night\n"
+     "by night; decimal degrees, north and east positive"},
+    // Civil twilight over, and Jupiter clear of the murk near the horizon, by default.
+    {SUN_BELOW, nullptr, "--sun-below", true, IN_TRANSITS, 0, 18, 6, "--sun-below DEGREES",
+     "with --at: the Sun at least DEGREES below the horizon,\n"
+     "from %1$d to %2$d, %3$d by default (civil twilight over;\n"
+     "12 is nautical, 18 astronomical)"},
+    {JUPITER_ABOVE, nullptr, "--jupiter-above", true, IN_TRANSITS, 0, 80, 10,
+     "--jupiter-above DEGREES",
+     "with --at: Jupiter at least DEGREES above the horizon,\n"
+     "from %1$d to %2$d, %3$d by default (imagers ask 25 to 30)"},
     {MOONS, nullptr, "--moons", false, IN_TRANSITS, 0, 0, 0, "--moons",
      "with --transits: also the transits, shadows, eclipses and\n"
      "occultations of Io, Europa, Ganymede and Callisto"},
     {ICS, nullptr, "--ics", false, IN_TRANSITS, 0, 0, 0, "--ics",
      "with --transits: write the list as an iCalendar (RFC 5545)\n"
-     "for a calendar, an event whose start and end are both\n"
-     "listed as one entry from one to the other"},
+     "for a calendar, each event one entry from its start to its\n"
+     "end, the spot's transit its well-placed hour and more"},
+    {ALARM, nullptr, "--alarm", true, IN_TRANSITS, 1, 1440, 0, "--alarm MINUTES",
+     "with --ics: a reminder MINUTES before each entry, from %1$d\n"
+     "to %2$d"},
     {HELP, "-h", "--help", false, ANYWHERE, 0, 0, 0, "-h, --help", "print this help and exit"},
     {VERSION, nullptr, "--version", false, ANYWHERE, 0, 0, 0, "--version",
      "print the version and exit"},
@@ -139,15 +153,15 @@ std::string readPlace(const char *text, CommandLine &line) {
     const size_t comma = place.find(',');
     const std::string_view latitude = place.substr(0, comma);
     const std::string_view longitude = comma == place.npos ? "" : place.substr(comma + 1);
-    Place at;
-    if (comma == place.npos || !readDecimal(latitude, at.latitude) ||
-        !readDecimal(longitude, at.longitude))
+    double north, east;
+    if (comma == place.npos || !readDecimal(latitude, north) || !readDecimal(longitude, east))
         return std::string("--at needs a place, ") + PLACE_FORM + ", not " + quotedWord(text);
-    if (std::fabs(at.latitude) > 90)
+    if (std::fabs(north) > 90)
         return "the latitude must be from -90 to 90, not " + quotedWord(latitude);
-    if (std::fabs(at.longitude) > 180)
+    if (std::fabs(east) > 180)
         return "the longitude must be from -180 to 180, not " + quotedWord(longitude);
-    line.at = at;
+    line.latitude = north;
+    line.longitude = east;
     return "";
 }
 
@@ -162,18 +176,27 @@ struct Given {
     const char *value;
 };
 
+// A whole number within the option's limits into number; what is wrong with it, or nothing.
+std::string takeNumber(const Given &g, int &number) {
+    const Option &o = *g.option;
+    std::string wrong = std::string(o.name) + " takes a whole number from " +
+                        std::to_string(o.low) + " to " + std::to_string(o.high);
+    if (g.value == nullptr) return wrong;
+    return readNumber(g.value, o.low, o.high, number) ? "" : wrong + ", not " + quotedWord(g.value);
+}
+
 // Takes one option's value into line; what is wrong with it, or nothing.
 std::string take(const Given &g, CommandLine &line) {
     const Option &o = *g.option;
     switch (o.id) {
-    case SCALE: {
-        std::string wrong = "--scale takes a whole number from " + std::to_string(o.low) + " to " +
-                            std::to_string(o.high);
-        if (g.value == nullptr) return wrong;
-        return readNumber(g.value, o.low, o.high, line.scale)
-                   ? ""
-                   : wrong + ", not " + quotedWord(g.value);
-    }
+    case SCALE:
+        return takeNumber(g, line.scale);
+    case SUN_BELOW:
+        return takeNumber(g, line.sunBelow);
+    case JUPITER_ABOVE:
+        return takeNumber(g, line.jupiterAbove);
+    case ALARM:
+        return takeNumber(g, line.alarmMinutes);
     case WINDOWED:
         line.windowed = true;
         return "";
@@ -236,7 +259,7 @@ std::string takePlainWords(const std::vector<const char *> &plain, CommandLine &
         return "the number of days must be a whole number from " + std::to_string(transits.low) +
                " to " + std::to_string(transits.high) + ", not " + quotedWord(plain[1]);
     if (plain.size() > 2)
-        return "--transits takes a longitude, a number of days, --from, --at, --moons and --ics, "
+        return "--transits takes a longitude, a number of days and its options (see --help), "
                "not " +
                quotedWord(plain[2]);
     return "";
@@ -284,6 +307,8 @@ CommandLine readCommandLine(char *const *argv) {
     });
     line.mode = transits ? Mode::TRANSITS : Mode::APPLET;
     const unsigned mode = transits ? IN_TRANSITS : IN_APPLET;
+    line.sunBelow = option(SUN_BELOW).byDefault;
+    line.jupiterAbove = option(JUPITER_ABOVE).byDefault;
     std::vector<OptionId> taken;
     for (const Given &g : given) {
         if (g.option == nullptr)
@@ -303,6 +328,14 @@ CommandLine readCommandLine(char *const *argv) {
         std::string wrong = take(g, line);
         if (!wrong.empty()) return refused(wrong);
     }
+    // The sky's limits need a place, and a reminder a calendar.
+    const auto wasGiven = [&](OptionId id) {
+        return std::find(taken.begin(), taken.end(), id) != taken.end();
+    };
+    for (const OptionId id : {SUN_BELOW, JUPITER_ABOVE})
+        if (wasGiven(id) && !line.atGiven)
+            return refused(std::string(option(id).name) + " goes only with --at (see --help)");
+    if (wasGiven(ALARM) && !line.ics) return refused("--alarm goes only with --ics (see --help)");
     // Without -w, only a Wayland tile takes it, and -display asks for X.
     if (line.geometry && !line.windowed && line.display != nullptr)
         return refused(GEOMETRY_REFUSED);

@@ -16,15 +16,6 @@ constexpr const char *GEOMETRY_REFUSED =
     "-geometry goes only with -w or a Wayland tile: a dock places the tile itself (see --help)";
 constexpr const char *USAGE = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)";
 
-// When a transit can be seen from the place --at gives: the Sun this far below the horizon
-// (civil twilight over) and Jupiter this high, in degrees. The list holds its transits to them;
-// the help says them.
-constexpr int SUN_BELOW = -6, JUPITER_ABOVE = 10;
-
-struct Place {
-    double latitude, longitude; // degrees, north and east positive
-};
-
 enum class Mode { APPLET, TRANSITS, HELP, VERSION, REFUSED };
 
 struct CommandLine {
@@ -40,12 +31,15 @@ struct CommandLine {
     Position position = {};
     // The transit list.
     int days = 0;
-    const char *fromWord = nullptr; // --from as given, null without it
-    std::time_t from = 0;           // its moment, seconds since 1970 UTC
-    bool atGiven = false;           // only the transits that can be seen from this place
-    Place at = {};
-    bool moons = false; // the moons' events too
-    bool ics = false;   // written as an iCalendar instead of text
+    const char *fromWord = nullptr;     // --from as given, null without it
+    std::time_t from = 0;               // its moment, seconds since 1970 UTC
+    bool atGiven = false;               // only the transits that can be seen from this place
+    double latitude = 0, longitude = 0; // degrees, north and east positive
+    // Seen from there: the Sun at least so many degrees below the horizon, Jupiter so many above.
+    int sunBelow = 0, jupiterAbove = 0;
+    bool moons = false;   // the moons' events too
+    bool ics = false;     // written as an iCalendar instead of text
+    int alarmMinutes = 0; // with ics: a reminder so long before each entry, or none
 };
 
 // Reads argv (argv[0] the program's name, then the arguments up to a null entry). Help and

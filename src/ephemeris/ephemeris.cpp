@@ -16,10 +16,6 @@ constexpr double RADIUS_MEAN[SATELLITE_COUNT] = {5.9061, 9.3972, 14.9894, 26.364
 constexpr double RADIUS_TERM[SATELLITE_COUNT] = {0.0244, 0.0889, 0.0227, 0.1944};
 constexpr double ANGLE_TERM[SATELLITE_COUNT] = {0.472, 1.073, 0.174, 0.845};
 
-double radians(double degrees) {
-    return (degrees * PI) / 180;
-}
-
 // An angle in degrees, in radians, folded into one turn.
 double turn(double degrees) {
     return reduceAngle(radians(degrees));

@@ -23,6 +23,21 @@ double foldOnce(double a) {
     return a;
 }
 
+// Delta T by segments: from the first year on which the polynomial holds, its origin and
+// coefficients of (year - origin)^0..5. After 2050 the long-term parabola takes over.
+struct DeltaTSegment {
+    double from, origin, c[6];
+};
+constexpr DeltaTSegment DELTA_T[] = {
+    {1900, 1900, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197, 0}},
+    {1920, 1920, {21.20, 0.84493, -0.076100, 0.0020936, 0, 0}},
+    {1941, 1950, {29.07, 0.407, -1 / 233.0, 1 / 2547.0, 0, 0}},
+    {1961, 1975, {45.45, 1.067, -1 / 260.0, -1 / 718.0, 0, 0}},
+    {1986, 2000, {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599}},
+    {2005, 2000, {62.92, 0.32217, 0.005589, 0, 0, 0}},
+};
+constexpr double DELTA_T_PARABOLA_FROM = 2050;
+
 } // namespace
 
 double julianDay(double year, double month, double day, double hour, double minute, double second) {
@@ -72,4 +87,31 @@ double reduceAngle(double x) {
     while (x > TWO_PI) x -= TWO_PI;
     while (x < 0.0) x += TWO_PI;
     return x;
+}
+
+double dayCountOfSeconds(double utc) {
+    return UNIX_EPOCH_JULIAN_DAY - JULIAN_DAY_1900 + utc / SECONDS_PER_DAY;
+}
+
+double secondsOfDayCount(double d) {
+    return (d + JULIAN_DAY_1900 - UNIX_EPOCH_JULIAN_DAY) * SECONDS_PER_DAY;
+}
+
+double deltaT(double d) {
+    const double year = 2000 + (d + JULIAN_DAY_1900 - J2000_JULIAN_DAY - 14) / 365.24217;
+    if (year >= DELTA_T_PARABOLA_FROM) {
+        const double u = (year - 1820) / 100;
+        return -20 + 32 * u * u - 0.5628 * (2150 - year);
+    }
+    const DeltaTSegment *s = &DELTA_T[0];
+    for (const DeltaTSegment &next : DELTA_T)
+        if (year >= next.from) s = &next;
+    const double u = year - s->origin;
+    double value = 0;
+    for (int k = 5; k >= 0; k--) value = value * u + s->c[k];
+    return value;
+}
+
+double terrestrialDays(double d) {
+    return d + JULIAN_DAY_1900 - J2000_JULIAN_DAY + deltaT(d) / SECONDS_PER_DAY;
 }

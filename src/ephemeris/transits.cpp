@@ -25,7 +25,7 @@ double meridianOffset(double d, double longitude) {
 } // namespace
 
 std::vector<double> findTransits(double from, double to, int longitude) {
-    const double target = reduceAngle((static_cast<double>(longitude) * PI) / 180);
+    const double target = reduceAngle(radians(static_cast<double>(longitude)));
     std::vector<double> transits;
     double a = from, offsetA = meridianOffset(a, target);
     while (a < to) {
@@ -46,5 +46,5 @@ double solarElongation(double d) {
     computeEphemerisSteps(d, s);
     // The triangle Sun, Earth, Jupiter: sides R, delta and r, the angle at the Earth.
     double cosine = (s.R * s.R + s.delta * s.delta - s.r * s.r) / (2 * s.R * s.delta);
-    return std::acos(std::fmax(-1.0, std::fmin(1.0, cosine))) * 180 / PI;
+    return std::acos(std::fmax(-1.0, std::fmin(1.0, cosine))) * DEGREES_PER_RADIAN;
 }

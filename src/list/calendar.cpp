@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Each entry has a UID made of what it is and the minute it began, so that a calendar that
-// imports a later list, longer or from another start, updates the entries it has instead of
-// adding them again: a moon's event is known by its start even where the list shows only its
-// end, the start lying in the half day before the window.
+// Each entry has a UID made of what it is and when it began, so that a calendar that imports a
+// later list, longer, from another start or with the spot measured again, updates the entries it
+// has instead of adding them again: a moon's event is known by its start, which the list finds
+// even where the window shows only its end, and the spot's transit by its turn of System II.
 #include "list/calendar.h"
+#include "error/fatal.h"
+#include "list/moons.h"
+#include "list/names.h"
+#include "list/notes.h"
 #include "list/sky.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -14,6 +19,9 @@ namespace {
 
 constexpr std::size_t LINE_OCTETS = 75; // a content line's longest, before it is folded
 constexpr const char *UID_DOMAIN = "@vandrel";
+constexpr std::time_t WELL_PLACED_SECONDS = 50 * 60; // either side of the spot's transit
+constexpr std::time_t MOMENT_SECONDS = 60;           // a graze's closest pass, its minute
+const char *const NOT_SEEN[] = {"", "in daylight or twilight", "with Jupiter lower than "};
 
 // A moment as iCalendar writes it in UTC, to the second.
 std::string stamp(std::time_t t) {
@@ -55,113 +63,153 @@ void printLine(std::FILE *out, const std::string &line) {
     std::fprintf(out, "%s\r\n", line.c_str() + start);
 }
 
-// Where the place sees Jupiter at an entry's minute, in the list's words.
-std::string skyWords(const Entry &e) {
+// Where the place sees Jupiter at an edge's minute, in the list's words.
+std::string skyWords(const Sky &sky) {
     char text[64];
     std::snprintf(text, sizeof text, "Jupiter %ld° high in the %s",
-                  std::lround(e.sky.jupiterAltitude), compassPoint(e.sky.jupiterAzimuth));
+                  std::lround(sky.jupiterAltitude), compassPoint(sky.jupiterAzimuth));
     return text;
 }
 
-// The entry of the same moon's same phenomenon that comes next after at in list, or null.
-const Entry *nextOfItsKind(const std::vector<Entry> &list, std::size_t at) {
-    for (std::size_t i = at + 1; i < list.size(); i++)
-        if (list[i].moon == list[at].moon && list[i].kind == list[at].kind && !list[i].closest)
-            return &list[i];
-    return nullptr;
+// How an edge is seen: hidden from everywhere, or from the place, with the sky or why not.
+std::string edgeWords(const Span &s, const Edge &e, const ListRequest &request) {
+    if (e.hidden) return std::string("hidden ") + nameOf(s).hidden;
+    if (!request.atGiven) return "";
+    if (e.seen == Seen::SEEN) return skyWords(e.sky);
+    return std::string("not seen, ") + NOT_SEEN[static_cast<int>(e.seen)] +
+           (e.seen == Seen::TOO_LOW ? std::to_string(request.limits.jupiterAbove) + "°" : "");
 }
 
-// The minute the phenomenon that e ends began, from what was found before it; 0 when its start
-// was hidden or is not among them.
-std::time_t beganAt(const Entries &entries, const Entry &e) {
-    const Entry *began = nullptr;
-    for (const std::vector<Entry> *list : {&entries.before, &entries.within})
-        for (const Entry &other : *list) {
-            if (&other == &e) return began ? began->minute : 0;
-            if (other.moon == e.moon && other.kind == e.kind && !other.closest)
-                began = other.begins ? &other : nullptr;
-        }
-    return 0;
+std::string clock(std::time_t t) {
+    return stamp(t).substr(9, 2) + ":" + stamp(t).substr(11, 2);
 }
 
 struct CalendarEntry {
-    std::time_t start, end; // end 0: an entry at its minute
+    std::time_t start, end;
     std::string uid, summary, description;
 };
 
-void printEntry(std::FILE *out, const CommandLine &line, const CalendarEntry &c,
+// Whether a view sees any of the span: a moment at its minute, a span in part.
+bool seenInViews(const Span &s, const std::vector<View> &views) {
+    for (const View &v : views) {
+        if (isMoment(s) ? s.begins.seen == Seen::SEEN && v.open <= s.begins.minute &&
+                              s.begins.minute < v.close
+                        : std::max(s.begins.minute, v.open) < std::min(s.ends.minute, v.close) ||
+                              (v.open <= s.ends.minute && s.ends.minute < v.close))
+            return true;
+    }
+    return false;
+}
+
+// The names of the moons whose shadows are on the disk at t.
+std::string shadowsAt(const std::vector<Span> &spans, std::time_t t) {
+    std::string names;
+    for (const Span &o : spans)
+        if (o.what == What::SHADOW && !o.closest && o.begins.minute <= t && t < o.ends.minute)
+            names += (names.empty() ? "" : ", ") + std::string(MOON_NAMES[moonOf(o)]) + "'s";
+    return names;
+}
+
+CalendarEntry entryOf(const Span &s, const std::vector<Span> &spans, const std::vector<View> &views,
+                      const ListRequest &request) {
+    const std::time_t begins = s.begins.minute, ends = s.ends.minute;
+    CalendarEntry c = {begins, ends, minuteStamp(begins), "", ""};
+    if (s.what == What::SPOT) {
+        c.start = begins - WELL_PLACED_SECONDS;
+        c.end = begins + WELL_PLACED_SECONDS;
+        c.uid = "red-spot-turn-" + std::to_string(s.rotation);
+        c.summary = std::string(SPOT_LINE) + " (" + SPOT_CODE + ")";
+        c.description = "On the meridian at " + clock(begins) + " UTC, well placed from " +
+                        clock(c.start) + " to " + clock(c.end) + " UTC";
+        if (const std::string shadows = shadowsAt(spans, begins); !shadows.empty())
+            c.description += ", with " + shadows + " shadow on the disk";
+        if (request.atGiven) c.description += "; " + skyWords(s.begins.sky);
+        return c;
+    }
+    if (s.what == What::SHADOWS || s.what == What::TRANSITS) {
+        c.uid += std::string(s.what == What::SHADOWS ? "-shadows-" : "-transits-") +
+                 std::to_string(s.count);
+        c.summary = momentTitle(s);
+        // From a place, the parts of it that can be seen.
+        for (const View &v : views) {
+            const std::time_t from = std::max(begins, v.open), to = std::min(ends, v.close);
+            if (request.atGiven && from < to)
+                c.description += (c.description.empty() ? "Seen from " : " and from ") +
+                                 clock(from) + " to " + clock(to) + " UTC";
+        }
+        return c;
+    }
+    const EventName &name = nameOf(s);
+    const std::string moon = MOON_NAMES[moonOf(s)];
+    c.uid += "-" + moon + "-" + name.name;
+    if (s.closest) {
+        c.uid += "-graze";
+        c.end = begins + MOMENT_SECONDS;
+        c.summary = moon + " " + name.graze + " (" + name.grazeCode + ")";
+        c.description = edgeWords(s, s.begins, request);
+        return c;
+    }
+    c.summary = moon + " " + name.name + (s.grazing ? " grazing (" : " (") + name.code[0] + " to " +
+                name.code[1] + ")";
+    for (int edge = 0; edge < 2; edge++) {
+        const std::string words = edgeWords(s, edge ? s.ends : s.begins, request);
+        if (words.empty()) continue;
+        c.description += (c.description.empty() ? "" : "; ") + std::string(name.code[edge]) + " " +
+                         clock(edge ? ends : begins) + " UTC, " + words;
+    }
+    return c;
+}
+
+void printEntry(std::FILE *out, const ListRequest &request, const CalendarEntry &c,
                 const std::string &made) {
     printLine(out, "BEGIN:VEVENT");
     printLine(out, "UID:" + c.uid + UID_DOMAIN);
     printLine(out, "DTSTAMP:" + made);
     printLine(out, "DTSTART:" + stamp(c.start));
-    if (c.end) printLine(out, "DTEND:" + stamp(c.end));
+    printLine(out, "DTEND:" + stamp(c.end));
     printLine(out, "SUMMARY:" + escaped(c.summary));
     if (!c.description.empty()) printLine(out, "DESCRIPTION:" + escaped(c.description));
-    if (line.atGiven) {
+    if (request.atGiven) {
         char geo[64];
-        std::snprintf(geo, sizeof geo, "%.6f;%.6f", line.at.latitude, line.at.longitude);
-        printLine(out, "LOCATION:" + escaped(placeName(line.at)));
+        std::snprintf(geo, sizeof geo, "%.6f;%.6f", request.at.latitude, request.at.longitude);
+        printLine(out, "LOCATION:" + escaped(placeName(request.at)));
         printLine(out, std::string("GEO:") + geo);
+    }
+    if (request.alarmMinutes > 0) {
+        printLine(out, "BEGIN:VALARM");
+        printLine(out, "ACTION:DISPLAY");
+        printLine(out, "DESCRIPTION:" + escaped(c.summary));
+        printLine(out, "TRIGGER:-PT" + std::to_string(request.alarmMinutes) + "M");
+        printLine(out, "END:VALARM");
     }
     printLine(out, "END:VEVENT");
 }
 
-// The calendar's entry for the seen entry at in the window, or for none when it ends one that
-// an earlier entry already spans.
-bool calendarEntry(const Entries &entries, std::size_t at, bool atGiven, CalendarEntry &c) {
-    const std::vector<Entry> &within = entries.within;
-    const Entry &e = within[at];
-    const std::string minute = minuteStamp(e.minute);
-    c = {e.minute, 0, "", e.what + " (" + e.code + ")", atGiven ? skyWords(e) : ""};
-    if (e.moon < 0) {
-        c.uid = minute + "-red-spot";
-        return true;
-    }
-    const std::string which =
-        std::string("-") + MOON_NAMES[e.moon] + "-" + EVENT_NAMES[static_cast<int>(e.kind)].name;
-    if (e.closest) {
-        c.uid = minute + which + "-graze";
-        return true;
-    }
-    if (e.begins) {
-        c.uid = minute + which;
-        const Entry *end = nextOfItsKind(within, at);
-        if (end && !end->begins && end->seen == Seen::SEEN) {
-            const EventName &name = EVENT_NAMES[static_cast<int>(e.kind)];
-            c.end = end->minute;
-            c.summary = std::string(MOON_NAMES[e.moon]) + " " + name.name +
-                        (e.grazing ? " grazing (" : " (") + name.code[0] + " to " + name.code[1] +
-                        ")";
-            if (atGiven)
-                c.description = skyWords(e) + " as it begins, " + skyWords(*end) + " as it ends";
-        }
-        return true;
-    }
-    // An end: spanned already when its beginning is listed and seen.
-    for (std::size_t i = at; i-- > 0;)
-        if (within[i].moon == e.moon && within[i].kind == e.kind && !within[i].closest) {
-            if (within[i].begins && within[i].seen == Seen::SEEN) return false;
-            break;
-        }
-    const std::time_t began = beganAt(entries, e);
-    c.uid = began ? minuteStamp(began) + which : minute + which + "-end";
-    return true;
-}
-
 } // namespace
 
-void printCalendar(std::FILE *out, const CommandLine &line, const Entries &entries,
-                   std::time_t now) {
+void printCalendar(std::FILE *out, const ListRequest &request, const std::vector<Span> &spans,
+                   const std::vector<View> &views, std::time_t now) {
+    std::vector<CalendarEntry> entries;
+    for (const Span &s : spans)
+        if (seenInViews(s, views)) entries.push_back(entryOf(s, spans, views, request));
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const CalendarEntry &a, const CalendarEntry &b) { return a.start < b.start; });
     const std::string made = stamp(now);
     printLine(out, "BEGIN:VCALENDAR");
     printLine(out, "VERSION:2.0");
     printLine(out, "PRODID:-//vandrel//Jupiter's Red Spot and moons//EN");
     printLine(out, "CALSCALE:GREGORIAN");
-    for (std::size_t at = 0; at < entries.within.size(); at++) {
-        CalendarEntry c;
-        if (entries.within[at].seen == Seen::SEEN && calendarEntry(entries, at, line.atGiven, c))
-            printEntry(out, line, c, made);
+    for (const CalendarEntry &c : entries) printEntry(out, request, c, made);
+    // A calendar holds at least one component: with nothing to enter, the zone its times are in.
+    if (entries.empty()) {
+        warn(request.atGiven ? "nothing of the window can be seen from " + placeName(request.at) +
+                                   ": the calendar holds no event"
+                             : "nothing happens in the window: the calendar holds no event");
+        for (const char *line : {"BEGIN:VTIMEZONE", "TZID:UTC", "BEGIN:STANDARD",
+                                 "DTSTART:19700101T000000", "TZOFFSETFROM:+0000",
+                                 "TZOFFSETTO:+0000", "TZNAME:UTC", "END:STANDARD", "END:VTIMEZONE"})
+            printLine(out, line);
     }
     printLine(out, "END:VCALENDAR");
 }

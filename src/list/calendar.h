@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The list as an iCalendar (RFC 5545), for a phone's or a desktop's calendar: the same events,
-// an event whose beginning and end are both listed as one entry from one to the other.
+// The list as an iCalendar (RFC 5545), for a phone's or a desktop's calendar: each span an entry
+// from its beginning to its end, the spot's transit its well-placed hour and more.
 #pragma once
 
-#include "cmdline/options.h"
-#include "list/entries.h"
+#include "list/nights.h"
+#include "list/request.h"
+#include "list/span.h"
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
-// Writes the entries of the window that the place of --at sees (every one without it) to out;
-// now is the clock's reading, the moment the calendar is made.
-void printCalendar(std::FILE *out, const CommandLine &line, const Entries &entries,
-                   std::time_t now);
+// Writes the spans of the window that the views see to out; now is the clock's reading, the
+// moment the calendar is made.
+void printCalendar(std::FILE *out, const ListRequest &request, const std::vector<Span> &spans,
+                   const std::vector<View> &views, std::time_t now);

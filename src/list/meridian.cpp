@@ -12,31 +12,25 @@ namespace {
 // System II: W = 43.3 + 870.270 d from J2000 (TT) at the moment the light left Jupiter.
 constexpr double W_AT_J2000_DEGREES = 43.3;
 
-// ΔT by segments: from the first year on which the polynomial holds, its origin and
-// coefficients of (year - origin)^0..5. After 2050 the long-term parabola takes over.
-struct DeltaTSegment {
-    double from, origin, c[6];
+// System II's W, unfolded, at the moment the light seen left Jupiter, and the longitude of the
+// Earth's direction from the same origin: their difference is the central meridian.
+struct Turned {
+    double w, earth;
 };
-constexpr DeltaTSegment DELTA_T[] = {
-    {1900, 1900, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197, 0}},
-    {1920, 1920, {21.20, 0.84493, -0.076100, 0.0020936, 0, 0}},
-    {1941, 1950, {29.07, 0.407, -1 / 233.0, 1 / 2547.0, 0, 0}},
-    {1961, 1975, {45.45, 1.067, -1 / 260.0, -1 / 718.0, 0, 0}},
-    {1986, 2000, {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599}},
-    {2005, 2000, {62.92, 0.32217, 0.005589, 0, 0, 0}},
-};
-constexpr double DELTA_T_PARABOLA_FROM = 2050;
-
-// The System II longitude facing the Earth, from Jupiter as sighted.
-double meridianSeen(const Sighting &s) {
+Turned turnedSeen(const Sighting &s) {
     const Vector pole = jupiterPole(s.emitted);
     const Vector towardsEarth = unit(s.earth - s.jupiter);
     // Longitudes count from the node of Jupiter's equator on the Earth's equator of J2000.
     const Vector node = unit(cross({0, 0, 1}, pole));
     const double theta = std::atan2(dot(cross(pole, node), towardsEarth), dot(node, towardsEarth)) /
                          RADIANS_PER_DEGREE;
-    const double w = W_AT_J2000_DEGREES + MERIDIAN_DEGREES_PER_DAY * s.emitted;
-    return foldDegrees(w - theta);
+    return {W_AT_J2000_DEGREES + MERIDIAN_DEGREES_PER_DAY * s.emitted, theta};
+}
+
+// The System II longitude facing the Earth, from Jupiter as sighted.
+double meridianSeen(const Sighting &s) {
+    const Turned t = turnedSeen(s);
+    return foldDegrees(t.w - t.earth);
 }
 
 // The meridian less the longitude, folded into [-180, 180).
@@ -75,25 +69,6 @@ Vector jupiterPole(double t) {
     return direction(alpha * RADIANS_PER_DEGREE, delta * RADIANS_PER_DEGREE);
 }
 
-double deltaT(double d) {
-    const double year = 2000 + (d + JULIAN_DAY_1900 - J2000_JULIAN_DAY - 14) / 365.24217;
-    if (year >= DELTA_T_PARABOLA_FROM) {
-        const double u = (year - 1820) / 100;
-        return -20 + 32 * u * u - 0.5628 * (2150 - year);
-    }
-    const DeltaTSegment *s = &DELTA_T[0];
-    for (const DeltaTSegment &next : DELTA_T)
-        if (year >= next.from) s = &next;
-    const double u = year - s->origin;
-    double value = 0;
-    for (int k = 5; k >= 0; k--) value = value * u + s->c[k];
-    return value;
-}
-
-double terrestrialDays(double d) {
-    return d + JULIAN_DAY_1900 - J2000_JULIAN_DAY + deltaT(d) / SECONDS_PER_DAY;
-}
-
 double centralMeridianAt(double d) {
     return meridianSeen(sightJupiterNow(terrestrialDays(d)));
 }
@@ -113,4 +88,9 @@ std::vector<double> findMeridianTransits(const PlanetTable &planets, double from
         guess = d;
     }
     return transits;
+}
+
+long rotationAt(const PlanetTable &planets, double d, double longitude) {
+    const Turned t = turnedSeen(sightJupiter(planets, terrestrialDays(d)));
+    return std::lround((t.w - t.earth - longitude) / 360);
 }

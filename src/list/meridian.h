@@ -11,16 +11,6 @@ struct PlanetTable;
 
 #include <vector>
 
-constexpr double J2000_JULIAN_DAY = 2451545.0;
-constexpr double LIGHT_DAYS_PER_AU = 1 / 173.1446326846693;
-
-// Terrestrial less Universal Time in seconds at day count d (Espenak and Meeus's polynomials,
-// for 1900 to 2150).
-double deltaT(double d);
-
-// Days of Terrestrial Time from J2000.0 at day count d (UT).
-double terrestrialDays(double d);
-
 // Jupiter's north pole (IAU), a unit vector on the mean equator of J2000, tt days of TT from
 // J2000.0.
 Vector jupiterPole(double tt);
@@ -34,3 +24,7 @@ double centralMeridianAt(double d);
 // covers the window (planetsForDays).
 std::vector<double> findMeridianTransits(const PlanetTable &planets, double from, double to,
                                          const SpotMeasurement &spot);
+
+// Which turn of System II a transit of the longitude at day count d is, counted from J2000: the
+// same for the same transit of a longitude measured again a few degrees apart.
+long rotationAt(const PlanetTable &planets, double d, double longitude);

@@ -6,6 +6,7 @@
 // periodic terms of its six orbital elements, summed here and turned into a place on Jupiter's
 // equator, then onto the Earth's equator of J2000.
 #include "list/moons.h"
+#include "ephemeris/timebase.h"
 
 #include <cmath>
 #include <span>
@@ -153,7 +154,6 @@ constexpr double JUPITER_TO_J2000[3][3] = {
 
 // The theory counts days from 1950-01-01 00:00 TT.
 constexpr double EPOCH_FROM_J2000 = 18262.5;
-constexpr double TWO_PI = 6.283185307179586;
 
 } // namespace
 

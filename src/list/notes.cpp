@@ -1,26 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A moon's transit or shadow is a span from its beginning to its end, found among the entries
-// of the window and of the half day before it; the great moments are where such spans overlap.
+// Every note is read off the spans: under way is a span that a view's opening falls within, a
+// great moment a stretch where spans overlap, found on their exact edges.
 #include "list/notes.h"
 #include "list/moons.h"
+#include "list/names.h"
+#include "list/zone.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
-constexpr std::time_t BEFORE_ALL = std::numeric_limits<std::time_t>::min();
-constexpr std::time_t AFTER_ALL = std::numeric_limits<std::time_t>::max();
-// Longer than any transit, shadow, eclipse or occultation, Callisto's included.
-constexpr std::time_t LONGEST_EVENT_SECONDS = 12 * 3600;
 // What two, three or four shadows on the disk at once are called.
 const char *const MANY_SHADOWS[] = {"", "", "Double", "Triple", "Quadruple"};
-
-struct Span {
-    std::time_t from, to; // to: AFTER_ALL when it ends past the list
-    unsigned moons;       // a bit for each moon in it
-};
+// A great moment shorter than this is a brush of two edges, not worth the telescope.
+constexpr double LEAST_MOMENT_DAYS = 2.0 / 1440;
 
 // "Io", "Io and Europa", "Io, Europa and Ganymede", each name followed by suffix.
 std::string namesOf(unsigned moons, const char *suffix = "") {
@@ -33,149 +28,167 @@ std::string namesOf(unsigned moons, const char *suffix = "") {
     return text;
 }
 
-int countOf(unsigned moons) {
-    int count = 0;
-    for (; moons; moons &= moons - 1) count++;
-    return count;
+bool isEvent(const Span &s) {
+    return !isMoment(s) && s.what != What::SHADOWS && s.what != What::TRANSITS;
 }
 
-std::string clock(std::time_t t) {
-    std::tm when;
-    char text[16] = "";
-    if (gmtime_r(&t, &when) != nullptr) std::strftime(text, sizeof text, "%H:%M", &when);
+// For each set of two or more moons, the stretches in which all of them are in the spans of
+// what together, as spans of as: a moon joining or leaving the others does not break it. A set
+// together only while a larger one is, over the same stretch, is said by the larger alone.
+void overlapsOf(const std::vector<Span> &spans, What what, What as, std::vector<Span> &moments) {
+    struct Change {
+        double day;
+        int step;
+        unsigned moon;
+    };
+    std::vector<Change> changes;
+    for (const Span &s : spans)
+        if (s.what == what && !s.closest)
+            changes.insert(changes.end(), {{s.begins.day, 1, s.moons}, {s.ends.day, -1, s.moons}});
+    // An end before a beginning at the same moment: spans that only touch do not overlap.
+    std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) {
+        return a.day < b.day || (a.day == b.day && a.step < b.step);
+    });
+    constexpr unsigned SETS = 1u << MOON_COUNT;
+    double since[SETS];
+    const std::size_t first = moments.size();
+    unsigned in = 0;
+    for (const Change &c : changes) {
+        const unsigned was = in;
+        in = c.step > 0 ? in | c.moon : in & ~c.moon;
+        for (unsigned set = 0; set < SETS; set++) {
+            if (std::popcount(set) < 2) continue;
+            const bool had = (was & set) == set, has = (in & set) == set;
+            if (!had && has) since[set] = c.day;
+            if (had && !has && c.day - since[set] >= LEAST_MOMENT_DAYS) {
+                Span moment = {as, set, {since[set], 0}, {c.day, 0}};
+                moment.count = std::popcount(set);
+                moments.push_back(moment);
+            }
+        }
+    }
+    std::vector<Span> found(moments.begin() + static_cast<long>(first), moments.end());
+    moments.resize(first);
+    for (const Span &m : found)
+        if (std::none_of(found.begin(), found.end(), [&](const Span &o) {
+                return o.moons != m.moons && (o.moons & m.moons) == m.moons &&
+                       o.begins.day == m.begins.day && o.ends.day == m.ends.day;
+            }))
+            moments.push_back(m);
+}
+
+// The part of a span that a view sees, as minutes: empty when from is not before to.
+struct Part {
+    std::time_t from, to;
+};
+Part partSeen(const Span &s, const View &v) {
+    return {std::max(s.begins.minute, v.open), std::min(s.ends.minute, v.close)};
+}
+
+// A great moment as a view sees it: its whole span, and where the view cuts it, why.
+std::string momentWords(const Span &s, const View &v, const Limits &limits, bool local) {
+    std::string text = momentTitle(s) + " " + spanWords(s.begins.minute, s.ends.minute, local);
+    const Part part = partSeen(s, v);
+    if (s.begins.minute < v.open && !v.openBefore)
+        text += "; seen from " + minuteWords(part.from, local, part.from) + ", when " +
+                openWords(v, limits);
+    if (s.ends.minute > v.close && !v.closeAfter)
+        text += "; seen until " + minuteWords(part.to, local, part.to) + ", when " +
+                closeWords(v, limits);
     return text;
 }
 
-// "from 23:17 to 01:02 UTC", or "from 23:17 UTC" for a span that ends past the list.
-std::string spanWords(const Span &s) {
-    return "from " + clock(s.from) + (s.to == AFTER_ALL ? "" : " to " + clock(s.to)) + " UTC";
-}
-
-// Each moon's spans of one phenomenon, from its beginnings and ends in time order.
-std::vector<Span> spansOf(const Entries &entries, Phenomenon kind) {
-    std::vector<Span> spans;
-    std::time_t began[MOON_COUNT];
-    std::fill(std::begin(began), std::end(began), AFTER_ALL);
-    for (const std::vector<Entry> *list : {&entries.before, &entries.within})
-        for (const Entry &e : *list) {
-            if (e.moon < 0 || e.kind != kind || e.closest) continue;
-            if (e.begins)
-                began[e.moon] = e.minute;
-            else if (began[e.moon] != AFTER_ALL)
-                spans.push_back({began[e.moon], e.minute, 1u << e.moon});
-            if (!e.begins) began[e.moon] = AFTER_ALL;
-        }
-    for (int m = 0; m < MOON_COUNT; m++)
-        if (began[m] != AFTER_ALL) spans.push_back({began[m], AFTER_ALL, 1u << m});
-    return spans;
-}
-
-// Where two or more of the spans overlap: each stretch with the same moons in it, as one span.
-std::vector<Span> overlapsOf(const std::vector<Span> &spans) {
-    std::vector<std::time_t> edges;
-    for (const Span &s : spans) edges.insert(edges.end(), {s.from, s.to});
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::vector<Span> overlaps;
-    for (std::size_t i = 0; i + 1 < edges.size(); i++) {
-        unsigned moons = 0;
-        for (const Span &s : spans)
-            if (s.from <= edges[i] && edges[i] < s.to) moons |= s.moons;
-        if (countOf(moons) < 2) continue;
-        if (!overlaps.empty() && overlaps.back().to == edges[i] && overlaps.back().moons == moons)
-            overlaps.back().to = edges[i + 1];
-        else
-            overlaps.push_back({edges[i], edges[i + 1], moons});
-    }
-    return overlaps;
-}
-
-// The moons' phenomena under way at the minute t, begun before it and not ended, in the order
-// they began; the day of the start too when that is another.
-void underWay(const Entries &entries, std::time_t t, std::vector<Note> &notes) {
-    const Entry *running[MOON_COUNT][PHENOMENA] = {};
-    for (const std::vector<Entry> *list : {&entries.before, &entries.within})
-        for (const Entry &e : *list) {
-            if (e.moon < 0 || e.minute >= t || e.closest) continue;
-            const Entry **kinds = running[e.moon];
-            kinds[static_cast<int>(e.kind)] = e.begins ? &e : nullptr;
-            // A moon seen again, out of the shadow or from behind the disk, is out of both: the
-            // other's end, hidden by this one, is left out of the list.
-            if (!e.begins && (e.kind == Phenomenon::ECLIPSE || e.kind == Phenomenon::OCCULTATION))
-                kinds[static_cast<int>(Phenomenon::ECLIPSE)] =
-                    kinds[static_cast<int>(Phenomenon::OCCULTATION)] = nullptr;
-        }
-    std::vector<const Entry *> begun;
-    for (const auto &moon : running)
-        for (const Entry *e : moon)
-            if (e) begun.push_back(e);
-    std::stable_sort(begun.begin(), begun.end(),
-                     [](const Entry *a, const Entry *b) { return a->minute < b->minute; });
-    std::tm then, now;
-    for (const Entry *e : begun) {
-        char since[32];
-        if (gmtime_r(&e->minute, &then) == nullptr || gmtime_r(&t, &now) == nullptr) continue;
-        const bool sameDay = then.tm_yday == now.tm_yday && then.tm_year == now.tm_year;
-        std::strftime(since, sizeof since, sameDay ? "%H:%M UTC" : "%Y-%m-%d %H:%M UTC", &then);
-        notes.push_back({t, std::string(MOON_NAMES[e->moon]) + " " +
-                                EVENT_NAMES[static_cast<int>(e->kind)].name + " under way since " +
-                                since});
+// The moons' events under way at a view's opening, in the order they began.
+void underWay(const std::vector<Span> &spans, const View &v, bool local, std::vector<Note> &notes) {
+    for (const Span &s : spans) {
+        if (!isEvent(s) || !(s.begins.minute < v.open && v.open < s.ends.minute)) continue;
+        std::string text = std::string(MOON_NAMES[moonOf(s)]) + " " + nameOf(s).name +
+                           " under way since " + minuteWords(s.begins.minute, local, v.open);
+        if (s.begins.hidden) text += std::string(", begun ") + nameOf(s).hidden;
+        notes.push_back({v.open, text});
     }
 }
 
-// The part of each overlap that the views see, said as it begins, in the words given.
-void momentsSeen(const std::vector<Span> &overlaps, const std::vector<View> &views, bool shadows,
-                 std::vector<Note> &notes) {
-    for (const Span &o : overlaps)
-        for (const View &v : views) {
-            const Span part = {std::max(o.from, v.openBefore ? BEFORE_ALL : v.open),
-                               std::min(o.to, v.closeAfter ? AFTER_ALL : v.close), o.moons};
-            // Seen in the window: not over before it starts, nor begun after it ends.
-            if (part.from >= part.to || part.to <= v.open || part.from >= v.close) continue;
-            const std::string text =
-                shadows ? std::string(MANY_SHADOWS[countOf(o.moons)]) + " shadow transit " +
-                              spanWords(part) + ": " + namesOf(o.moons)
-                        : namesOf(o.moons) + " in transit together " + spanWords(part);
-            notes.push_back({std::max(part.from, v.open), text});
-        }
+// The moons' events that a view's close cuts: when each ends, past it.
+void cutOff(const std::vector<Span> &spans, const View &v, const Limits &limits, bool local,
+            std::vector<Note> &notes) {
+    if (v.closeAfter) return;
+    for (const Span &s : spans) {
+        if (!isEvent(s) || s.ends.hidden || !(s.begins.minute < v.close && v.close < s.ends.minute))
+            continue;
+        notes.push_back({v.close, std::string(MOON_NAMES[moonOf(s)]) + " " + nameOf(s).name +
+                                      " ends unseen at " +
+                                      minuteWords(s.ends.minute, local, v.close) + ", after " +
+                                      closeWords(v, limits)});
+    }
+}
+
+// Whether an edge is a line of the list: seen from somewhere, and from the place.
+bool listed(const Edge &e, const View &v) {
+    return !e.hidden && e.seen == Seen::SEEN && v.open <= e.minute && e.minute < v.close;
 }
 
 } // namespace
 
-std::vector<Note> notesOf(const Entries &entries, const std::vector<View> &views) {
+std::string momentTitle(const Span &s) {
+    if (s.what == What::SHADOWS)
+        return std::string(MANY_SHADOWS[s.count]) + " shadow transit (" + namesOf(s.moons) + ")";
+    return namesOf(s.moons) + " in transit together";
+}
+
+std::vector<Span> greatMoments(const std::vector<Span> &spans) {
+    std::vector<Span> moments;
+    overlapsOf(spans, What::SHADOW, What::SHADOWS, moments);
+    overlapsOf(spans, What::TRANSIT, What::TRANSITS, moments);
+    // The longer first of two that begin together: the pair before the triple within it.
+    std::stable_sort(moments.begin(), moments.end(), [](const Span &a, const Span &b) {
+        return a.begins.day < b.begins.day ||
+               (a.begins.day == b.begins.day && a.ends.day > b.ends.day);
+    });
+    return moments;
+}
+
+std::vector<Note> notesOf(const std::vector<Span> &spans, const std::vector<View> &views,
+                          const Limits &limits, bool local) {
     std::vector<Note> notes;
-    for (const View &v : views) underWay(entries, v.open, notes);
-    const std::vector<Span> shadows = spansOf(entries, Phenomenon::SHADOW);
-    momentsSeen(overlapsOf(shadows), views, true, notes);
-    momentsSeen(overlapsOf(spansOf(entries, Phenomenon::TRANSIT)), views, false, notes);
-    // A grazing event, said before its first line seen.
-    for (const Entry &e : entries.within) {
-        if (!e.grazing || e.seen != Seen::SEEN) continue;
-        const bool first = std::none_of(&entries.within.front(), &e, [&](const Entry &o) {
-            return o.grazing && o.moon == e.moon && o.kind == e.kind && o.seen == Seen::SEEN &&
-                   o.minute > e.minute - LONGEST_EVENT_SECONDS;
-        });
-        if (!first) continue;
-        const EventName &name = EVENT_NAMES[static_cast<int>(e.kind)];
-        char depth[32];
-        std::snprintf(depth, sizeof depth, "%.0f km", -e.missKm);
-        notes.push_back({e.minute, std::string(MOON_NAMES[e.moon]) + " " + name.name +
-                                       " grazing, never wholly " + name.never + " (" + depth +
-                                       " in)"});
-    }
-    // The spot on the meridian, seen, while shadows are on the disk.
-    for (const Entry &e : entries.within) {
-        if (e.moon >= 0 || e.seen != Seen::SEEN) continue;
+    for (const View &v : views) underWay(spans, v, local, notes);
+    for (const Span &s : spans)
+        if (s.what == What::SHADOWS || s.what == What::TRANSITS)
+            for (const View &v : views) {
+                const Part part = partSeen(s, v);
+                if (part.from < part.to)
+                    notes.push_back({part.from, momentWords(s, v, limits, local)});
+            }
+    for (const View &v : views) cutOff(spans, v, limits, local, notes);
+    for (const Span &s : spans) {
+        // A grazing event, said before its first line.
+        if (s.grazing)
+            for (const View &v : views) {
+                const Edge *first = listed(s.begins, v) ? &s.begins
+                                    : listed(s.ends, v) ? &s.ends
+                                                        : nullptr;
+                if (first == nullptr) continue;
+                char depth[32];
+                std::snprintf(depth, sizeof depth, "%.0f km", -s.missKm);
+                notes.push_back({first->minute, std::string(MOON_NAMES[moonOf(s)]) + " " +
+                                                    nameOf(s).name + " grazing, never wholly " +
+                                                    nameOf(s).never + " (" + depth + " in)"});
+                break;
+            }
+        // The spot on the meridian, seen, while shadows are on the disk.
+        if (s.what != What::SPOT || s.begins.seen != Seen::SEEN) continue;
         unsigned moons = 0;
-        for (const Span &s : shadows)
-            if (s.from <= e.minute && e.minute < s.to) moons |= s.moons;
+        for (const Span &o : spans)
+            if (o.what == What::SHADOW && !o.closest && o.begins.minute <= s.begins.minute &&
+                s.begins.minute < o.ends.minute)
+                moons |= o.moons;
         if (moons == 0) continue;
-        const int count = countOf(moons);
-        notes.push_back({e.minute, std::string(SPOT_LINE) + " with " +
-                                       (count == 1   ? namesOf(moons, "'s") + " shadow"
-                                        : count == 2 ? namesOf(moons, "'s") + " shadows"
-                                                     : std::string("three shadows")) +
-                                       " on the disk"});
+        const int count = std::popcount(moons);
+        notes.push_back({s.begins.minute, std::string(SPOT_LINE) + " with " +
+                                              (count == 1   ? namesOf(moons, "'s") + " shadow"
+                                               : count == 2 ? namesOf(moons, "'s") + " shadows"
+                                                            : std::string("three shadows")) +
+                                              " on the disk"});
     }
     std::stable_sort(notes.begin(), notes.end(),
                      [](const Note &a, const Note &b) { return a.at < b.at; });

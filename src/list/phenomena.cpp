@@ -8,6 +8,7 @@
 // refines each change of sign by bisection.
 #include "list/phenomena.h"
 #include "ephemeris/roots.h"
+#include "ephemeris/timebase.h"
 #include "list/meridian.h"
 #include "list/moons.h"
 #include "list/planets.h"
@@ -31,6 +32,9 @@ constexpr double EQUATORIAL_RADIUS_KM = 71492;
 constexpr double MOON_RADIUS_KM[MOON_COUNT] = {1821.6, 1560.8, 2631.2, 2410.3};
 // The step over which a function's slope is judged, in finding its least value.
 constexpr double SLOPE_DAYS = 1e-5; // about a second
+// A closest pass is said to the minute, and its depth changes by metres over seconds about it:
+// found to within the step its slope is judged over.
+constexpr double CLOSEST_DAYS = SLOPE_DAYS;
 
 // Where the line through point (from Jupiter's centre) along direction passes, in equatorial
 // radii outside the limb; negative when it crosses the disk. The flattened body is stretched
@@ -62,8 +66,9 @@ double facing(Vector point, Vector direction, Vector pole, Vector towards) {
     return dot(unit(normal), unit(towards - spot));
 }
 
-// The functions for one moon at one moment, and on which side of Jupiter it is.
-struct Seen {
+// The functions for one moon at one moment, and on which side of Jupiter it is: the lines of
+// sight from the Earth and from the Sun.
+struct Lines {
     double fromEarth, fromSun; // outside the limb, in equatorial radii
     // Negative while the moon's shadow falls on the part of the disk both sunlit and turned to
     // the Earth, the part on which it can be seen: the Sun's ray through the moon meets the
@@ -83,13 +88,13 @@ Vector jupiterAt(const PlanetTable &planets, double tt) {
     return planetsAt(planets, tt).jupiter;
 }
 
-Seen seenAt(const PlanetTable &planets, int which, double day) {
+Lines linesAt(const PlanetTable &planets, int which, double day) {
     const Sighting seen = sightJupiter(planets, terrestrialDays(day));
     const Vector earth = seen.earth, jupiter = seen.jupiter;
     const double jupiterTime = seen.emitted;
     const Vector pole = jupiterPole(jupiterTime);
     const Vector moonThen = moonPlace(which, jupiterTime);
-    Seen found;
+    Lines found;
 
     // The moon's light left it earlier than Jupiter's centre's when it is farther away.
     const double moonLate = -dot(moonThen, unit(jupiter - earth)) * LIGHT_DAYS_PER_AU;
@@ -120,97 +125,112 @@ Seen seenAt(const PlanetTable &planets, int which, double day) {
     return found;
 }
 
+// What the search has found of one moon: its spans, each open one's place among them by its
+// phenomenon, and the shallow insides of grazing events, kept to mark them.
+struct Found {
+    std::vector<Span> &spans;
+    int open[4] = {-1, -1, -1, -1};
+    std::vector<Span> insides;
+};
+
 // A least value of the function at now, between before at a and then at b: found where its
 // slope turns, by bisection. A pass outside by less than the moon's radius is a graze at its
-// closest; one inside by less, the inside of a grazing event, kept to mark it.
-void addClosest(std::vector<MoonEvent> &events, std::vector<MoonEvent> &grazing,
-                const PlanetTable &planets, int which, double Seen::*function, Phenomenon what,
-                double a, const Seen &before, const Seen &now, double b, const Seen &then) {
+// closest; one inside by less, the inside of a grazing event.
+void addClosest(Found &found, const PlanetTable &planets, int which, double Lines::*function,
+                What what, double a, const Lines &before, const Lines &now, double b,
+                const Lines &then) {
     if (!(before.*function > now.*function && now.*function <= then.*function)) return;
-    const auto at = [&](double day) { return seenAt(planets, which, day).*function; };
+    const auto at = [&](double day) { return linesAt(planets, which, day).*function; };
     const double day =
-        bisect(a, b, REFINED_DAYS, [&](double t) { return at(t + SLOPE_DAYS) < at(t); });
+        bisect(a, b, CLOSEST_DAYS, [&](double t) { return at(t + SLOPE_DAYS) < at(t); });
     const double missKm = at(day) * EQUATORIAL_RADIUS_KM;
     if (std::fabs(missKm) >= MOON_RADIUS_KM[which]) return;
-    (missKm >= 0 ? events : grazing)
-        .push_back({day, which, what, false, missKm >= 0, missKm < 0, missKm});
+    Span graze = {what, 1u << which, {day, 0}, {day, 0}};
+    graze.closest = missKm >= 0;
+    graze.missKm = missKm;
+    (missKm >= 0 ? found.spans : found.insides).push_back(graze);
 }
 
-// Where the function changes sign between now at a and then at b: the event, the moment found
-// by bisection.
-void addEvent(std::vector<MoonEvent> &events, const PlanetTable &planets, int which,
-              double Seen::*function, Phenomenon what, double a, const Seen &now, double b,
-              const Seen &then) {
+// Whether an edge of the span is seen from nowhere: an eclipse's while the moon is behind the
+// disk, an occultation's while it is in the shadow.
+bool hiddenAt(const PlanetTable &planets, What what, int which, double day) {
+    if (what != What::ECLIPSE && what != What::OCCULTATION) return false;
+    const Lines s = linesAt(planets, which, day);
+    if (what == What::ECLIPSE) return s.fromEarth < 0 && s.beyondFromEarth;
+    return s.fromSun < 0 && s.beyondFromSun;
+}
+
+// Where the function changes sign between now at a and then at b: a span begins, or the open
+// one ends; an end whose beginning came before the search is not a span.
+void addEdge(Found &found, const PlanetTable &planets, int which, double Lines::*function,
+             What what, double a, const Lines &now, double b, const Lines &then) {
     const bool inside = now.*function < 0;
     if (inside == (then.*function < 0)) return;
     const double day = bisect(a, b, REFINED_DAYS, [&](double middle) {
-        return (seenAt(planets, which, middle).*function < 0) == inside;
+        return (linesAt(planets, which, middle).*function < 0) == inside;
     });
-    events.push_back({day, which, what, !inside});
-}
-
-// Whether the event can be seen: an eclipse not behind the disk, an occultation not in the
-// shadow.
-bool visible(const PlanetTable &planets, const MoonEvent &e) {
-    if (e.what != Phenomenon::ECLIPSE && e.what != Phenomenon::OCCULTATION) return true;
-    const Seen s = seenAt(planets, e.moon, e.day);
-    if (e.what == Phenomenon::ECLIPSE) return !(s.fromEarth < 0 && s.beyondFromEarth);
-    return !(s.fromSun < 0 && s.beyondFromSun);
+    const Edge edge = {day, 0, hiddenAt(planets, what, which, day)};
+    int &open = found.open[static_cast<int>(what)];
+    if (!inside) {
+        open = static_cast<int>(found.spans.size());
+        found.spans.push_back({what, 1u << which, edge, edge});
+    } else if (open >= 0) {
+        found.spans[open].ends = edge;
+        open = -1;
+    }
 }
 
 } // namespace
 
-std::vector<MoonEvent> findMoonEvents(const PlanetTable &planets, double from, double to) {
-    std::vector<MoonEvent> events, grazing;
+std::vector<Span> findMoonSpans(const PlanetTable &planets, double from, double to) {
+    std::vector<Span> spans;
     for (int which = 0; which < MOON_COUNT; which++) {
+        Found found = {spans, {-1, -1, -1, -1}, {}};
+        const std::size_t first = spans.size();
         double day = from, earlier = from;
-        Seen now = seenAt(planets, which, day), before = now;
+        Lines now = linesAt(planets, which, day), before = now;
         while (day < to) {
             const double nearest = std::min(
                 {std::fabs(now.fromEarth), std::fabs(now.fromSun), std::fabs(now.shadowSeen)});
             const double next = std::min(
                 to, day + std::max(nearest / FASTEST_RADII_PER_DAY[which], LEAST_STEP_DAYS));
-            const Seen then = seenAt(planets, which, next);
-            addEvent(events, planets, which, &Seen::fromEarth,
-                     now.beyondFromEarth ? Phenomenon::OCCULTATION : Phenomenon::TRANSIT, day, now,
-                     next, then);
+            const Lines then = linesAt(planets, which, next);
+            const What inFront = now.beyondFromEarth ? What::OCCULTATION : What::TRANSIT;
+            addEdge(found, planets, which, &Lines::fromEarth, inFront, day, now, next, then);
             // An eclipse at half light; a shadow where it can be seen on the disk.
             if (now.beyondFromSun)
-                addEvent(events, planets, which, &Seen::fromSun, Phenomenon::ECLIPSE, day, now,
-                         next, then);
-            addEvent(events, planets, which, &Seen::shadowSeen, Phenomenon::SHADOW, day, now, next,
-                     then);
-            addClosest(events, grazing, planets, which, &Seen::fromEarth,
-                       now.beyondFromEarth ? Phenomenon::OCCULTATION : Phenomenon::TRANSIT, earlier,
-                       before, now, next, then);
+                addEdge(found, planets, which, &Lines::fromSun, What::ECLIPSE, day, now, next,
+                        then);
+            addEdge(found, planets, which, &Lines::shadowSeen, What::SHADOW, day, now, next, then);
+            addClosest(found, planets, which, &Lines::fromEarth, inFront, earlier, before, now,
+                       next, then);
             // A shadow or an eclipse grazes as the Sun's ray through the moon passes the limb.
-            addClosest(events, grazing, planets, which, &Seen::fromSun,
-                       now.beyondFromSun ? Phenomenon::ECLIPSE : Phenomenon::SHADOW, earlier,
-                       before, now, next, then);
+            addClosest(found, planets, which, &Lines::fromSun,
+                       now.beyondFromSun ? What::ECLIPSE : What::SHADOW, earlier, before, now, next,
+                       then);
             earlier = day;
             before = now;
             day = next;
             now = then;
         }
-    }
-    std::sort(events.begin(), events.end(),
-              [](const MoonEvent &a, const MoonEvent &b) { return a.day < b.day; });
-    // A grazing event: the beginning just before each shallow inside, and the end just after.
-    for (const MoonEvent &g : grazing) {
-        MoonEvent *begins = nullptr, *ends = nullptr;
-        for (MoonEvent &e : events) {
-            if (e.moon != g.moon || e.what != g.what || e.closest ||
-                std::fabs(e.day - g.day) >= 0.5)
-                continue;
-            if (e.begins && e.day < g.day) begins = &e;
-            if (!e.begins && e.day > g.day && !ends) ends = &e;
-        }
-        for (MoonEvent *e : {begins, ends})
-            if (e) {
-                e->grazing = true;
-                e->missKm = g.missKm;
+        // What is still under way as the search ends has no end to span to.
+        for (int open : found.open)
+            if (open >= 0) spans[open].ends.day = -1;
+        std::erase_if(spans, [](const Span &s) { return s.ends.day < 0; });
+        // A grazing event: the span about each shallow inside.
+        for (const Span &g : found.insides)
+            for (std::size_t i = first; i < spans.size(); i++) {
+                Span &s = spans[i];
+                if (s.what == g.what && !s.closest && s.begins.day < g.begins.day &&
+                    g.begins.day < s.ends.day) {
+                    s.grazing = true;
+                    s.missKm = g.missKm;
+                }
             }
     }
-    std::erase_if(events, [&](const MoonEvent &e) { return !visible(planets, e); });
-    return events;
+    // A span seen from nowhere, at neither edge, is no event.
+    std::erase_if(spans, [](const Span &s) { return s.begins.hidden && s.ends.hidden; });
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.begins.day < b.begins.day; });
+    return spans;
 }

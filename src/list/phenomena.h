@@ -5,26 +5,14 @@
 // distance from the limb, seen from the Earth and from the Sun's centre.
 #pragma once
 
+#include "list/span.h"
+
 #include <vector>
-
-enum class Phenomenon { TRANSIT, SHADOW, ECLIPSE, OCCULTATION };
-
-struct MoonEvent {
-    double day; // day count (UT) at which it is seen from the Earth
-    int moon;   // 0 to 3: Io, Europa, Ganymede, Callisto
-    Phenomenon what;
-    bool begins;
-    // A graze: the closest pass of a moon (or its shadow) that misses the limb, or the edge of
-    // Jupiter's shadow, by less than the moon's radius, neither beginning nor ending anything;
-    // or a beginning or end of one that is never wholly in front, behind or inside.
-    bool closest = false, grazing = false;
-    double missKm = 0; // how far outside (inside, negative) the centre passes at its closest
-};
 
 struct PlanetTable;
 
-// The events seen in [from, to) (day counts, UT), in time order, without those that cannot be
-// seen from anywhere: an eclipse that begins or ends behind the disk, an occultation that begins
-// or ends in Jupiter's shadow; with the grazes' closest passes. The planets from a table that
-// covers the window (planetsForDays).
-std::vector<MoonEvent> findMoonEvents(const PlanetTable &planets, double from, double to);
+// The spans that begin and end within [from, to] (day counts, UT), in the order they begin: each
+// moon's transits, shadows, eclipses and occultations, an edge seen from nowhere marked hidden
+// (one seen from nowhere at both is left out), and the grazes' closest passes. The planets from a
+// table that covers the search (planetsForDays).
+std::vector<Span> findMoonSpans(const PlanetTable &planets, double from, double to);

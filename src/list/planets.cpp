@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "list/planets.h"
 #include "ephemeris/timebase.h"
-#include "list/meridian.h"
 
 #include <libnova/earth.h>
 #include <libnova/jupiter.h>

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+constexpr double LIGHT_DAYS_PER_AU = 1 / 173.1446326846693;
+
 struct Planets {
     Vector earth, jupiter; // AU from the Sun's centre
 };

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double UNIX_EPOCH_JULIAN_DAY = 2440587.5;
-
 const char *const COMPASS[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                  "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
 
@@ -36,7 +34,7 @@ ln_equ_posn equatorial(Vector v) {
 }
 
 double julianDayOf(std::time_t utc) {
-    return UNIX_EPOCH_JULIAN_DAY + static_cast<double>(utc) / SECONDS_PER_DAY;
+    return dayCountOfSeconds(static_cast<double>(utc)) + JULIAN_DAY_1900;
 }
 
 // The Sun and Jupiter, given on the mean equator of J2000, in the place's sky.
@@ -60,9 +58,14 @@ Sky skyAt(std::time_t utc, const Place &place) {
 }
 
 Sky skyAt(const PlanetTable &planets, std::time_t utc, const Place &place) {
-    const double julianDay = julianDayOf(utc);
-    const Sighting s = sightJupiter(planets, terrestrialDays(julianDay - JULIAN_DAY_1900));
+    const double d = dayCountOfSeconds(static_cast<double>(utc)), julianDay = d + JULIAN_DAY_1900;
+    const Sighting s = sightJupiter(planets, terrestrialDays(d));
     return skyFrom(equatorial(-1 * s.earth), equatorial(s.jupiter - s.earth), julianDay, place);
+}
+
+Seen seenIn(const Sky &sky, const Limits &limits) {
+    if (sky.sunAltitude > -limits.sunBelow) return Seen::IN_DAYLIGHT;
+    return sky.jupiterAltitude < limits.jupiterAbove ? Seen::TOO_LOW : Seen::SEEN;
 }
 
 const char *compassPoint(double azimuth) {

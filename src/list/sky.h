@@ -3,7 +3,7 @@
 // --at alone. The face keeps its own ephemeris, and nothing here runs while it is drawn.
 #pragma once
 
-#include "cmdline/options.h"
+#include "list/request.h"
 
 #include <ctime>
 #include <string>
@@ -15,6 +15,10 @@ struct Sky {
 };
 
 Sky skyAt(std::time_t utc, const Place &place);
+
+// Whether a place sees Jupiter in that sky, by the observer's limits; the first reason counts.
+enum class Seen { SEEN, IN_DAYLIGHT, TOO_LOW };
+Seen seenIn(const Sky &sky, const Limits &limits);
 
 struct PlanetTable;
 // The same with the Sun and Jupiter read from a table that covers the moment (planetsForDays),

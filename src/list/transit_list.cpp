@@ -7,19 +7,23 @@
 #include "ephemeris/transits.h"
 #include "error/fatal.h"
 #include "list/calendar.h"
-#include "list/entries.h"
 #include "list/meridian.h"
 #include "list/moons.h"
+#include "list/names.h"
+#include "list/nights.h"
 #include "list/notes.h"
 #include "list/phenomena.h"
 #include "list/planets.h"
 #include "list/sky.h"
+#include "list/span.h"
 #include "list/zone.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,53 +44,12 @@ constexpr double ROTATION_MINUTES = 595.6;
 
 // The searches look a minute past either end of the window, for the events shown at its ends.
 constexpr double MARGIN_DAYS = 1.0 / 1440;
-// And the moons' search this far before it, for what is under way as it starts: longer than any
-// transit, shadow, eclipse or occultation, Callisto's included.
-constexpr double UNDER_WAY_DAYS = 0.5;
-// How often the sky of --at is looked at for when Jupiter comes into view: far shorter than any
-// night, each coming into view then found to the minute.
-constexpr double VIEW_STEP_SECONDS = 600;
+// And the moons' this far either side, for the whole of each span under way at either end:
+// longer than any transit, shadow, eclipse or occultation, Callisto's included.
+constexpr double SPAN_DAYS = 0.5;
 constexpr int WHAT_WIDTH = 27; // the longest, "Ganymede occultation begins"
 constexpr int CODE_WIDTH = 4;  // "Tr.I"
-// A zone's name wider than this is given as its offset, "+0330", so that a line with the moons,
-// the local time and the sky keeps within 80 columns.
-constexpr std::size_t ZONE_WIDTH = 5;
-
-// The minute t in UTC, as every line of times begins.
-void printMinute(std::FILE *out, std::time_t t) {
-    std::tm when;
-    char text[32];
-    if (gmtime_r(&t, &when) != nullptr &&
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &when))
-        std::fputs(text, out);
-}
-
-// The local zone's name at t, or its offset where the name is too wide.
-std::string zoneAt(std::time_t t) {
-    std::tm when;
-    char name[64] = "";
-    if (localtime_r(&t, &when) == nullptr) return "";
-    const std::size_t length = std::strftime(name, sizeof name, "%Z", &when);
-    if (length == 0 || length > ZONE_WIDTH) std::strftime(name, sizeof name, "%z", &when);
-    return name;
-}
-
-// The same minute on the local clock, beside the UTC one: its weekday tells its date, which is
-// the UTC date's or a day either side; the zone's name padded to width, so that the columns stand
-// still where summer time begins or ends.
-void printLocalMinute(std::FILE *out, std::time_t t, int width) {
-    std::tm when;
-    char text[32];
-    if (localtime_r(&t, &when) == nullptr || !std::strftime(text, sizeof text, "%a %H:%M", &when))
-        return;
-    std::fprintf(out, "  %s %-*s", text, width, zoneAt(t).c_str());
-}
-
-// Whether the local clock reads otherwise than UTC at t.
-bool localDiffers(std::time_t t) {
-    std::tm when;
-    return localtime_r(&t, &when) != nullptr && when.tm_gmtoff != 0;
-}
+constexpr int LINE_COLUMNS = 80;
 
 // A longitude as given: whole degrees bare, a fraction to the tenth (80, 80.5).
 std::string longitudeName(double degrees) {
@@ -168,24 +131,24 @@ void printAge(std::FILE *out, const Spot &spot, double firstDay, bool moons) {
             age, moons ? "spot's " : "", error);
 }
 
-// How many transits of the window the place cannot see, and why; the first reason counts.
-void printLeftOut(std::FILE *out, const Place &place, int all, int daylight, int low,
+// How many of the window's lines the place cannot see, and why; the first reason counts.
+void printLeftOut(std::FILE *out, const ListRequest &request, int all, int daylight, int low,
                   const char *noun) {
     const int left = daylight + low;
     const char *plural = all == 1 ? "" : "s";
     if (left == 0) {
         std::fprintf(out, "All %d %s%s can be seen from %s.\n", all, noun, plural,
-                     placeName(place).c_str());
+                     placeName(request.at).c_str());
         return;
     }
     if (left == all)
         std::fprintf(out, "None of the %d %s%s can be seen from %s:\n", all, noun, plural,
-                     placeName(place).c_str());
+                     placeName(request.at).c_str());
     else
         std::fprintf(out, "Left out, %d of the %d %ss:\n", left, all, noun); // no line of times
     // The reasons on a line of their own that begins with a word: only times begin with a digit.
     if (daylight) std::fprintf(out, "in daylight or twilight: %d%s", daylight, low ? "; " : "");
-    if (low) std::fprintf(out, "with Jupiter lower than %d°: %d", JUPITER_ABOVE, low);
+    if (low) std::fprintf(out, "with Jupiter lower than %d°: %d", request.limits.jupiterAbove, low);
     std::fprintf(out, ".\n");
 }
 
@@ -213,75 +176,210 @@ struct Window {
     int days;
 };
 
-// The window that line asks for, the clock reading now unless --from gives its start; what is
-// wrong with it, or nothing.
-std::string windowOf(const CommandLine &line, std::time_t now, Window &window) {
-    // Without --from the window starts at the minute the clock is in, as its header says.
-    window.first = line.fromWord ? line.from : now - ((now % 60) + 60) % 60;
-    window.days = line.days;
-    window.end = window.first + static_cast<std::time_t>(line.days * SECONDS_PER_DAY);
+// The window asked for; what is wrong with it, or nothing.
+std::string windowOf(const ListRequest &request, Window &window) {
+    window.first = request.first;
+    window.days = request.days;
+    window.end = window.first + static_cast<std::time_t>(request.days * SECONDS_PER_DAY);
     // The day count and the clock in step from the window's start; both run evenly within the
     // span where the day count is true.
     if (!dayCountAt(window.first, window.firstDay)) return "the clock cannot be read as a date";
     // The start is what is wrong when it is outside the ephemeris; else the days, running past it.
-    const std::string from = line.fromWord ? std::string("--from ") + line.fromWord : "now";
+    const std::string start = request.start.empty() ? "now" : request.start;
+    const std::string from = request.start.empty() ? "now" : "--from " + request.start;
     if (window.firstDay < FIRST_DAY)
         return from + " is before " + FIRST_DATE + ", where the ephemeris starts";
     if (window.firstDay > LAST_DAY)
         return from + " is past " + LAST_DATE + ", where the ephemeris ends";
-    if (window.firstDay + line.days > LAST_DAY)
-        return std::to_string(line.days) + " day" + (line.days == 1 ? "" : "s") + " from " +
-               (line.fromWord ? line.fromWord : "now") + " run past " + LAST_DATE +
-               ", where the ephemeris ends";
+    if (window.firstDay + request.days > LAST_DAY)
+        return std::to_string(request.days) + " day" + (request.days == 1 ? "" : "s") + " from " +
+               start + " run past " + LAST_DATE + ", where the ephemeris ends";
     return "";
 }
 
-// The spot's transits and, with --moons, the moons' events of the window, in time order: each
-// at its minute, when that minute belongs to the window, so that windows that meet list each
-// event once.
-Entries entriesOf(const CommandLine &line, const Window &window, const PlanetTable &planets) {
+// An edge at its minute, and with a place judged there, so that what is printed can be checked.
+void setEdge(Edge &e, const PlanetTable &planets, const ListRequest &request) {
+    e.minute = static_cast<std::time_t>(std::floor(secondsOfDayCount(e.day) / 60 + 0.5)) * 60;
+    if (!request.atGiven) return;
+    e.sky = skyAt(planets, e.minute, request.at);
+    e.seen = seenIn(e.sky, request.limits);
+}
+
+// The spot's transits and with the moons their spans and great moments, each that the window
+// holds a part of (a moment, its minute), in the order they begin.
+std::vector<Span> spansOf(const ListRequest &request, const Window &window,
+                          const PlanetTable &planets) {
     const double from = window.firstDay - MARGIN_DAYS,
                  to = window.firstDay + window.days + MARGIN_DAYS;
     // Undated, the longitude stands still.
-    const Spot &spot = line.spot;
+    const Spot &spot = request.spot;
     const SpotMeasurement measurement = {spot.longitude, spot.dated ? spot.day : window.firstDay,
                                          spot.dated ? spot.drift : 0};
-    Entries entries;
-    const auto add = [&](double d, Entry entry) {
-        double seconds =
-            static_cast<double>(window.first) + (d - window.firstDay) * SECONDS_PER_DAY;
-        entry.minute = static_cast<std::time_t>(std::floor(seconds / 60 + 0.5)) * 60;
-        if (entry.minute >= window.first && entry.minute < window.end)
-            entries.within.push_back(std::move(entry));
-        else if (entry.minute < window.first && entry.moon >= 0)
-            entries.before.push_back(std::move(entry));
-    };
-    for (double d : findMeridianTransits(planets, from, to, measurement))
-        add(d, {0, line.moons ? SPOT_LINE : "", SPOT_CODE});
-    if (!line.moons) return entries;
-    for (const MoonEvent &e : findMoonEvents(planets, from - UNDER_WAY_DAYS, to)) {
-        const EventName &name = EVENT_NAMES[static_cast<int>(e.what)];
-        const std::string moon = MOON_NAMES[e.moon];
-        add(e.day,
-            {0, e.closest ? moon + " " + name.graze : moon + " " + name.words[e.begins ? 0 : 1],
-             e.closest ? name.grazeCode : name.code[e.begins ? 0 : 1], e.moon, e.what, e.begins,
-             e.closest, e.grazing, e.missKm});
+    std::vector<Span> spans;
+    for (double d : findMeridianTransits(planets, from, to, measurement)) {
+        Span transit = {What::SPOT, 0, {d, 0}, {d, 0}};
+        transit.rotation = rotationAt(planets, d, carriedLongitude(measurement, d));
+        spans.push_back(transit);
     }
-    std::stable_sort(entries.within.begin(), entries.within.end(),
-                     [](const Entry &a, const Entry &b) { return a.minute < b.minute; });
-    return entries;
+    if (request.moons) {
+        std::vector<Span> moons = findMoonSpans(planets, from - SPAN_DAYS, to + SPAN_DAYS);
+        const std::vector<Span> moments = greatMoments(moons);
+        moons.insert(moons.end(), moments.begin(), moments.end());
+        spans.insert(spans.end(), moons.begin(), moons.end());
+    }
+    for (Span &s : spans) {
+        setEdge(s.begins, planets, request);
+        s.ends.day == s.begins.day ? void(s.ends = s.begins) : setEdge(s.ends, planets, request);
+    }
+    std::erase_if(spans, [&](const Span &s) {
+        return s.begins.minute >= window.end ||
+               (isMoment(s) ? s.begins.minute < window.first : s.ends.minute < window.first);
+    });
+    std::stable_sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
+        return a.begins.minute < b.begins.minute;
+    });
+    return spans;
+}
+
+// A line of times: an edge of a span, or a moment.
+struct Line {
+    const Span *span;
+    const Edge *edge;
+};
+
+// The lines of the window, every edge seen from somewhere that falls in it, in time order; at
+// one minute the spot's first, then the moons' as they come.
+std::vector<Line> linesOf(const std::vector<Span> &spans, const Window &window) {
+    std::vector<Line> lines;
+    for (const Span &s : spans) {
+        if (s.what == What::SHADOWS || s.what == What::TRANSITS) continue;
+        for (const Edge *e : {&s.begins, &s.ends}) {
+            if (!e->hidden && window.first <= e->minute && e->minute < window.end)
+                lines.push_back({&s, e});
+            if (isMoment(s)) break;
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+        if (a.edge->minute != b.edge->minute) return a.edge->minute < b.edge->minute;
+        if ((a.span->what == What::SPOT) != (b.span->what == What::SPOT))
+            return a.span->what == What::SPOT;
+        return a.edge->day < b.edge->day;
+    });
+    return lines;
+}
+
+// What a line says and its code: "Io transit begins", "Tr.I".
+void lineWords(const Line &l, bool moons, std::string &what, const char *&code) {
+    const Span &s = *l.span;
+    if (s.what == What::SPOT) {
+        what = moons ? SPOT_LINE : "";
+        code = SPOT_CODE;
+        return;
+    }
+    const EventName &name = nameOf(s);
+    const int edge = l.edge == &s.begins ? 0 : 1;
+    what = std::string(MOON_NAMES[moonOf(s)]) + " " + (s.closest ? name.graze : name.words[edge]);
+    code = s.closest ? name.grazeCode : name.code[edge];
+}
+
+// A note within the columns, each line after the first indented: broken before a parenthesis
+// that would not fit, so that a local time keeps its clock beside it, or else at a space.
+void printNote(std::FILE *out, const std::string &text) {
+    std::string_view rest = text;
+    for (const char *indent = "";; indent = "  ") {
+        // The byte past the columns the line has room for, characters counted, not bytes.
+        std::size_t columns = std::strlen(indent), end = 0;
+        while (end < rest.size() && columns <= static_cast<std::size_t>(LINE_COLUMNS))
+            columns += (static_cast<unsigned char>(rest[end++]) & 0xC0) != 0x80;
+        std::size_t cut = std::string_view::npos;
+        if (columns > static_cast<std::size_t>(LINE_COLUMNS)) {
+            cut = rest.rfind(" (", end - 1);
+            if (cut == std::string_view::npos || cut < end / 2) cut = rest.rfind(' ', end - 1);
+        }
+        if (cut == std::string_view::npos || cut == 0) {
+            std::fprintf(out, "%s%.*s\n", indent, static_cast<int>(rest.size()), rest.data());
+            return;
+        }
+        std::fprintf(out, "%s%.*s\n", indent, static_cast<int>(cut), rest.data());
+        rest.remove_prefix(cut + 1);
+    }
+}
+
+// A line for each edge the place sees (every one without --at), the notes among them, and with
+// --at each night opened by its frame; then with --at how many it cannot see.
+void printRows(std::FILE *out, const ListRequest &request, const std::vector<Span> &spans,
+               const Window &window, const PlanetTable &planets) {
+    const std::vector<Line> lines = linesOf(spans, window);
+    const std::vector<View> views = viewsOf(planets, request, window.end);
+    // The local time on every line or on none: where the zone ever differs from UTC.
+    bool local = daylight != 0 || timezone != 0;
+    for (const Line &l : lines) local = local || localDiffers(l.edge->minute);
+    const std::vector<Note> notes =
+        request.moons ? notesOf(spans, views, request.limits, local) : std::vector<Note>{};
+    // The zone's column as wide as its widest name in the window, where a column follows it.
+    int zoneWidth = 0;
+    if (local && (request.moons || request.atGiven))
+        for (const Line &l : lines)
+            zoneWidth = std::max(zoneWidth, static_cast<int>(zoneAt(l.edge->minute).size()));
+    // Nights are framed where there is a place to have them.
+    std::time_t night = 0;
+    bool framed = false;
+    const auto frame = [&](std::time_t t) {
+        if (!request.atGiven || (framed && nightOf(t, request.at) == night)) return;
+        night = nightOf(t, request.at);
+        framed = true;
+        // A blank line between nights, then the frame's two lines.
+        const std::string text = nightFrame(night, views, planets, request, local);
+        const std::size_t newline = text.find('\n');
+        std::fprintf(out, "\n%s\n", text.substr(0, newline).c_str());
+        printNote(out, text.substr(newline + 1));
+    };
+    std::size_t said = 0; // the notes said so far
+    const auto sayNotes = [&](std::time_t until) {
+        for (; said < notes.size() && notes[said].at <= until; said++) {
+            frame(notes[said].at);
+            printNote(out, notes[said].text);
+        }
+    };
+    int inDaylight = 0, low = 0;
+    for (const Line &l : lines) {
+        const Edge &e = *l.edge;
+        inDaylight += e.seen == Seen::IN_DAYLIGHT;
+        low += e.seen == Seen::TOO_LOW;
+        if (e.seen != Seen::SEEN) continue;
+        sayNotes(e.minute);
+        frame(e.minute);
+        std::string what;
+        const char *code;
+        lineWords(l, request.moons, what, code);
+        std::fputs(utcMinute(e.minute).c_str(), out);
+        if (local) std::fprintf(out, "  %s", localMinute(e.minute, zoneWidth).c_str());
+        if (request.moons)
+            std::fprintf(out, "  %-*s  %-*s", WHAT_WIDTH, what.c_str(),
+                         request.atGiven ? CODE_WIDTH : 0, code);
+        // Jupiter's altitude and direction; one space after a code keeps the line within 80
+        // columns with the widest zone's name.
+        if (request.atGiven)
+            std::fprintf(out, "%s%ld° %s", request.moons ? " " : "  ",
+                         std::lround(e.sky.jupiterAltitude), compassPoint(e.sky.jupiterAzimuth));
+        std::fputc('\n', out);
+    }
+    sayNotes(window.end);
+    if (request.atGiven)
+        printLeftOut(out, request, static_cast<int>(lines.size()), inDaylight, low,
+                     request.moons ? "event" : "transit");
 }
 
 // What the list is of, and how far Jupiter stands from the Sun over it; each line within 80
 // columns.
-void printHeader(std::FILE *out, const CommandLine &line, const Window &window) {
+void printHeader(std::FILE *out, const ListRequest &line, const Window &window) {
     if (line.spot.dated)
         printMeasurement(out, line.spot, window.firstDay);
     else
         std::fprintf(out, "System II longitude %s\n", longitudeName(line.spot.longitude).c_str());
     std::fprintf(out, "on Jupiter's central meridian, %d day%s from ", window.days,
                  window.days == 1 ? "" : "s");
-    printMinute(out, window.first);
+    std::fputs(utcMinute(window.first).c_str(), out);
     if (line.moons)
         std::fprintf(
             out, ",\nwith the four Galilean moons' transits, shadows, eclipses and occultations");
@@ -289,7 +387,7 @@ void printHeader(std::FILE *out, const CommandLine &line, const Window &window) 
         std::fprintf(out,
                      ",\nseen from %s, with the Sun %d° or more below the horizon\nand Jupiter %d° "
                      "or more above it, its altitude and direction ending each line",
-                     placeName(line.at).c_str(), -SUN_BELOW, JUPITER_ABOVE);
+                     placeName(line.at).c_str(), line.limits.sunBelow, line.limits.jupiterAbove);
     std::fprintf(out, ":\n");
     const double elongation = solarElongation(window.firstDay);
     if (elongation < UNOBSERVABLE_ELONGATION && std::lround(elongation) >= UNOBSERVABLE_ELONGATION)
@@ -304,110 +402,8 @@ void printHeader(std::FILE *out, const CommandLine &line, const Window &window) 
     if (line.spot.dated) printAge(out, line.spot, window.firstDay, line.moons);
 }
 
-// What a place sees of Jupiter in its sky, by the rule every line of --at is held to.
-Seen seenIn(const Sky &sky) {
-    if (sky.sunAltitude > SUN_BELOW) return Seen::IN_DAYLIGHT;
-    return sky.jupiterAltitude < JUPITER_ABOVE ? Seen::TOO_LOW : Seen::SEEN;
-}
-
-// Whether the place sees each entry, and the sky at its minute: judged at the minute shown, so
-// that what is printed can be checked.
-void judgeFrom(const Place &at, const PlanetTable &planets, std::vector<Entry> &entries) {
-    for (Entry &entry : entries) {
-        entry.sky = skyAt(planets, entry.minute, at);
-        entry.seen = seenIn(entry.sky);
-    }
-}
-
-bool inView(const PlanetTable &planets, std::time_t t, const Place &at) {
-    return seenIn(skyAt(planets, t, at)) == Seen::SEEN;
-}
-
-// The spans of the window in which the place sees Jupiter, each from the minute it comes into
-// view to the first out of view, as the lines are judged; the sky looked at every few minutes
-// and each change found to the minute.
-std::vector<View> viewsOf(const PlanetTable &planets, const Window &window, const Place &at) {
-    std::vector<View> views;
-    const std::time_t last = window.end - 60;
-    // The first whole minute on the other side of a change between t and next.
-    const auto changeBetween = [&](std::time_t t, std::time_t next, bool wasInView) {
-        const double found =
-            bisect(static_cast<double>(t), static_cast<double>(next), 1, [&](double s) {
-                return inView(planets, static_cast<std::time_t>(s), at) == wasInView;
-            });
-        std::time_t minute = (static_cast<std::time_t>(found) + 59) / 60 * 60;
-        while (minute < next && inView(planets, minute, at) == wasInView) minute += 60;
-        return minute;
-    };
-    bool wasInView = inView(planets, window.first, at);
-    if (wasInView) views.push_back({window.first, window.end, true, true});
-    for (std::time_t t = window.first; t < last;) {
-        const std::time_t next = std::min(last, t + static_cast<std::time_t>(VIEW_STEP_SECONDS));
-        const bool isInView = inView(planets, next, at);
-        if (isInView && !wasInView)
-            views.push_back({changeBetween(t, next, false), window.end, false, true});
-        if (!isInView && wasInView) {
-            views.back().close = changeBetween(t, next, true);
-            views.back().closeAfter = false;
-        }
-        wasInView = isInView;
-        t = next;
-    }
-    return views;
-}
-
-// A line for each entry the place can see (every one without --at), then with --at how many
-// it cannot. With the moons, what is under way as the list starts, or with --at as Jupiter
-// comes into view, is said before the lines that follow.
-void printRows(std::FILE *out, const CommandLine &line, const Entries &all, const Window &window,
-               const PlanetTable &planets) {
-    const std::vector<Entry> &entries = all.within;
-    std::vector<Note> notes;
-    if (line.moons)
-        notes =
-            notesOf(all, line.atGiven ? viewsOf(planets, window, line.at)
-                                      : std::vector<View>{{window.first, window.end, true, true}});
-    std::size_t said = 0; // the notes said so far
-    const auto sayNotes = [&](std::time_t until) {
-        for (; said < notes.size() && notes[said].at <= until; said++)
-            std::fprintf(out, "%s\n", notes[said].text.c_str());
-    };
-    // The local time on every line or on none: where the zone ever differs from UTC.
-    bool local = daylight != 0 || timezone != 0;
-    for (const Entry &entry : entries) local = local || localDiffers(entry.minute);
-    // The zone's column as wide as its widest name in the window, where a column follows it.
-    int zoneWidth = 0;
-    if (local && (line.moons || line.atGiven))
-        for (const Entry &entry : entries)
-            zoneWidth = std::max(zoneWidth, static_cast<int>(zoneAt(entry.minute).size()));
-    int inDaylight = 0, low = 0;
-    for (const Entry &entry : entries) {
-        const std::time_t minute = entry.minute;
-        const Sky &sky = entry.sky;
-        inDaylight += entry.seen == Seen::IN_DAYLIGHT;
-        low += entry.seen == Seen::TOO_LOW;
-        if (entry.seen != Seen::SEEN) continue;
-        sayNotes(minute);
-        printMinute(out, minute);
-        if (local) printLocalMinute(out, minute, zoneWidth);
-        if (line.moons)
-            std::fprintf(out, "  %-*s  %-*s", WHAT_WIDTH, entry.what.c_str(),
-                         line.atGiven ? CODE_WIDTH : 0, entry.code);
-        // Jupiter's altitude and direction; one space after a code keeps the line within 80
-        // columns with the widest zone's name.
-        if (line.atGiven)
-            std::fprintf(out, "%s%ld° %s", line.moons ? " " : "  ",
-                         std::lround(sky.jupiterAltitude), compassPoint(sky.jupiterAzimuth));
-        std::fputc('\n', out);
-    }
-    sayNotes(window.end);
-    if (line.atGiven)
-        printLeftOut(out, line.at, static_cast<int>(entries.size()), inDaylight, low,
-                     line.moons ? "event" : "transit");
-}
-
 // What an observer needs to judge the times; beside the moons' events, of the spot's alone.
-void printFooter(std::FILE *out, const CommandLine &line) {
+void printFooter(std::FILE *out, const ListRequest &line) {
     std::fprintf(
         out,
         line.moons ? "A degree of error in the spot's longitude moves its times by %.2f minutes.\n"
@@ -424,23 +420,23 @@ void printFooter(std::FILE *out, const CommandLine &line) {
 
 } // namespace
 
-std::string listTransits(const CommandLine &line, std::time_t now, std::FILE *out) {
+std::string listTransits(const ListRequest &request, std::time_t now, std::FILE *out) {
     tzset();
     if (const char *tz = std::getenv("TZ"); !zoneKnown(tz))
         warn("TZ=" + quotedWord(tz) + " names no time zone here: the times are in UTC alone");
     Window window;
-    if (std::string wrong = windowOf(line, now, window); !wrong.empty()) return wrong;
+    if (std::string wrong = windowOf(request, window); !wrong.empty()) return wrong;
     // Read by every search of the window and every look at the sky.
+    const double margin = MARGIN_DAYS + (request.moons ? SPAN_DAYS : 0);
     const PlanetTable planets =
-        planetsForDays(window.firstDay - MARGIN_DAYS, window.firstDay + window.days + MARGIN_DAYS);
-    Entries entries = entriesOf(line, window, planets);
-    if (line.atGiven) judgeFrom(line.at, planets, entries.within);
-    if (line.ics) {
-        printCalendar(out, line, entries, now);
+        planetsForDays(window.firstDay - margin, window.firstDay + window.days + margin);
+    const std::vector<Span> spans = spansOf(request, window, planets);
+    if (request.ics) {
+        printCalendar(out, request, spans, viewsOf(planets, request, window.end), now);
         return "";
     }
-    printHeader(out, line, window);
-    printRows(out, line, entries, window, planets);
-    printFooter(out, line);
+    printHeader(out, request, window);
+    printRows(out, request, spans, window, planets);
+    printFooter(out, request);
     return "";
 }

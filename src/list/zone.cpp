@@ -57,3 +57,70 @@ bool zoneKnown(const char *tz) {
     const char *folder = std::getenv("TZDIR");
     return zoneFile(std::string(folder && *folder ? folder : ZONE_FOLDER) + "/" + tz);
 }
+
+namespace {
+
+std::string formatted(const char *format, const std::tm &when) {
+    char text[64] = "";
+    std::strftime(text, sizeof text, format, &when);
+    return text;
+}
+
+std::string utcAs(const char *format, std::time_t t) {
+    std::tm when;
+    return gmtime_r(&t, &when) ? formatted(format, when) : "";
+}
+
+std::string localAs(const char *format, std::time_t t) {
+    std::tm when;
+    return localtime_r(&t, &when) ? formatted(format, when) : "";
+}
+
+constexpr std::size_t ZONE_WIDTH = 5;
+
+} // namespace
+
+bool localDiffers(std::time_t t) {
+    std::tm when;
+    return localtime_r(&t, &when) != nullptr && when.tm_gmtoff != 0;
+}
+
+std::string zoneAt(std::time_t t) {
+    std::tm when;
+    if (localtime_r(&t, &when) == nullptr) return "";
+    const std::string name = formatted("%Z", when);
+    const bool saysUtc = name == "UTC" || name == "GMT" || name == "UT" || name == "Z";
+    if (name.empty() || name.size() > ZONE_WIDTH || (saysUtc && when.tm_gmtoff != 0))
+        return formatted("%z", when);
+    return name;
+}
+
+std::string utcMinute(std::time_t t) {
+    return utcAs("%Y-%m-%d %H:%M UTC", t);
+}
+
+std::string localMinute(std::time_t t, int width) {
+    std::string zone = zoneAt(t);
+    if (static_cast<int>(zone.size()) < width) zone.resize(width, ' ');
+    return localAs("%a %H:%M ", t) + zone;
+}
+
+std::string minuteWords(std::time_t t, bool local, std::time_t day) {
+    const bool sameDay = utcAs("%F", t) == utcAs("%F", day);
+    std::string words = utcAs(sameDay ? "%H:%M UTC" : "%F %H:%M UTC", t);
+    if (local)
+        words += " (" +
+                 localAs(localAs("%F", t) == localAs("%F", day) ? "%H:%M " : "%a %H:%M ", t) +
+                 zoneAt(t) + ")";
+    return words;
+}
+
+std::string spanWords(std::time_t from, std::time_t to, bool local) {
+    std::string words = "from " + utcAs("%H:%M", from) + " to " + utcAs("%H:%M UTC", to);
+    if (local) {
+        const std::string fromZone = zoneAt(from), toZone = zoneAt(to);
+        words += " (" + localAs("%H:%M", from) + (fromZone == toZone ? "" : " " + fromZone) +
+                 " to " + localAs("%H:%M ", to) + toZone + ")";
+    }
+    return words;
+}

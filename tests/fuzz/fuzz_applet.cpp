@@ -12,6 +12,7 @@
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
+#include "list/request.h"
 #include "list/transit_list.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void transitArguments(const std::uint8_t *data, size_t size) {
         check(line.mode == Mode::HELP || line.mode == Mode::VERSION);
     else
         check(line.mode == Mode::TRANSITS || line.mode == Mode::REFUSED);
-    if (line.mode == Mode::TRANSITS) listTransits(line, 0, nowhere);
+    if (line.mode == Mode::TRANSITS) listTransits(requestOf(line, 0), 0, nowhere);
 }
 
 // Any place: refused, or within the globe and listed with the moons' events.
@@ -117,8 +118,8 @@ void place(const std::uint8_t *data, size_t size) {
     if (asksForText(text)) return;
     check(line.mode == Mode::TRANSITS || line.mode == Mode::REFUSED);
     if (line.mode != Mode::TRANSITS) return;
-    check(line.moons && std::fabs(line.at.latitude) <= 90 && std::fabs(line.at.longitude) <= 180);
-    check(listTransits(line, 0, nowhere).empty());
+    check(line.moons && std::fabs(line.latitude) <= 90 && std::fabs(line.longitude) <= 180);
+    check(listTransits(requestOf(line, 0), 0, nowhere).empty());
 }
 
 // Any date and drift for the spot, in either mode: refused, or within the calendar and the
@@ -145,7 +146,7 @@ void measurement(const std::uint8_t *data, size_t size) {
     check(line.spot.dated && line.spot.driftGiven);
     check(line.spot.day >= FIRST_DAY && line.spot.day <= LAST_DAY);
     check(std::isfinite(line.spot.drift) && std::fabs(line.spot.drift) <= DRIFT_LIMIT);
-    if (transits) check(listTransits(line, 0, nowhere).empty());
+    if (transits) check(listTransits(requestOf(line, 0), 0, nowhere).empty());
     const SpotMeasurement spot = {80, line.spot.day, line.spot.drift};
     for (double d : {FIRST_DAY, takeDouble(data, size, 0), LAST_DAY}) {
         const int whole = wholeDegrees(carriedLongitude(spot, d));

@@ -15,6 +15,10 @@ struct Listing {
 // ("NAME=value" sets, a bare "NAME" removes).
 Listing transits(const std::vector<std::string> &args, std::vector<std::string> env = {"TZ=UTC"});
 
+// Its output's lines, each note whole: a note longer than a line goes on on lines that begin
+// with two spaces, joined here to the one before.
+std::vector<std::string> joinedLines(const std::string &out);
+
 // Ended with status 0 and nothing on standard error.
 bool succeeded(const Listing &run);
 

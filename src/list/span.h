@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The list's one record of what happens: a span from its beginning to its end, found once where
+// it is found, then judged from the place. A moment (the spot on the meridian, a graze's closest
+// pass) is a span that ends as it begins. The text's lines, its notes and the calendar all read
+// spans; none pairs a beginning with an end again.
+#pragma once
+
+#include "list/sky.h"
+
+#include <ctime>
+
+enum class What {
+    TRANSIT,     // a moon in front of the disk
+    SHADOW,      // its shadow on the part of the disk we see lit
+    ECLIPSE,     // the moon in Jupiter's shadow
+    OCCULTATION, // the moon behind the disk
+    SPOT,        // the spot's longitude on the central meridian
+    SHADOWS,     // two or more shadows on the disk at once
+    TRANSITS,    // two or more moons in front of it at once
+};
+
+struct Edge {
+    double day;             // day count (UT), as found
+    std::time_t minute;     // the minute it is shown at, seconds since 1970 UTC
+    bool hidden = false;    // seen from nowhere: an eclipse behind the disk, an occultation in the
+                            // shadow
+    Seen seen = Seen::SEEN; // from the place, at its minute; every one without --at
+    Sky sky = {};           // with --at, the Sun and Jupiter at its minute
+};
+
+struct Span {
+    What what;
+    unsigned moons; // a bit for each moon in it (Io the lowest); none for the spot
+    Edge begins, ends;
+    bool closest = false; // a graze's closest pass outside the limb or the shadow's edge
+    bool grazing = false; // a beginning and end of one never wholly in front, on, in or behind
+    double missKm = 0;    // a graze's: how far outside (inside, negative) at its closest
+    int count = 0;        // SHADOWS, TRANSITS: how many at once, at least
+    long rotation = 0;    // SPOT: which turn of System II, the same whatever its longitude
+};
+
+constexpr bool isMoment(const Span &s) {
+    return s.what == What::SPOT || s.closest;
+}
+
+// The moon of a single moon's span, 0 to 3.
+constexpr int moonOf(const Span &s) {
+    int m = 0;
+    while (m < 31 && !(s.moons & (1u << m))) m++;
+    return m;
+}
