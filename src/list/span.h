@@ -7,6 +7,7 @@
 
 #include "list/sky.h"
 
+#include <bit>
 #include <ctime>
 
 enum class What {
@@ -43,9 +44,7 @@ constexpr bool isMoment(const Span &s) {
     return s.what == What::SPOT || s.closest;
 }
 
-// The moon of a single moon's span, 0 to 3.
+// The moon of a single moon's span, 0 to 3: the lowest in it.
 constexpr int moonOf(const Span &s) {
-    int m = 0;
-    while (m < 31 && !(s.moons & (1u << m))) m++;
-    return m;
+    return std::countr_zero(s.moons);
 }

@@ -229,7 +229,10 @@ std::vector<Span> spansOf(const ListRequest &request, const Window &window,
     }
     for (Span &s : spans) {
         setEdge(s.begins, planets, request);
-        s.ends.day == s.begins.day ? void(s.ends = s.begins) : setEdge(s.ends, planets, request);
+        if (isMoment(s))
+            s.ends = s.begins;
+        else
+            setEdge(s.ends, planets, request);
     }
     std::erase_if(spans, [&](const Span &s) {
         return s.begins.minute >= window.end ||

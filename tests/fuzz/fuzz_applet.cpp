@@ -176,6 +176,9 @@ void commandLine(const std::uint8_t *data, size_t size) {
     case Mode::TRANSITS:
         check(line.days >= 1 && line.days <= 366);
         check(line.spot.longitude >= 0 && line.spot.longitude < 360);
+        check(line.sunBelow >= 0 && line.sunBelow <= 18);
+        check(line.jupiterAbove >= 0 && line.jupiterAbove <= 80);
+        check(line.alarmMinutes == 0 || (line.ics && line.alarmMinutes <= 1440));
         break;
     case Mode::REFUSED:
         check(!line.wrong.empty() && line.wrong.find('\n') == std::string::npos);
