@@ -11,6 +11,7 @@
 #include "list/sky.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -101,15 +102,6 @@ bool seenInViews(const Span &s, const std::vector<View> &views) {
     return false;
 }
 
-// The names of the moons whose shadows are on the disk at t.
-std::string shadowsAt(const std::vector<Span> &spans, std::time_t t) {
-    std::string names;
-    for (const Span &o : spans)
-        if (o.what == What::SHADOW && !o.closest && o.begins.minute <= t && t < o.ends.minute)
-            names += (names.empty() ? "" : ", ") + std::string(MOON_NAMES[moonOf(o)]) + "'s";
-    return names;
-}
-
 CalendarEntry entryOf(const Span &s, const std::vector<Span> &spans, const std::vector<View> &views,
                       const ListRequest &request) {
     const std::time_t begins = s.begins.minute, ends = s.ends.minute;
@@ -122,13 +114,13 @@ CalendarEntry entryOf(const Span &s, const std::vector<Span> &spans, const std::
         c.description = "On the meridian at " + clock(begins) + " UTC, well placed from " +
                         clock(c.start) + " to " + clock(c.end) + " UTC";
         if (const std::string shadows = shadowsAt(spans, begins); !shadows.empty())
-            c.description += ", with " + shadows + " shadow on the disk";
+            c.description += ", with " + shadows + " on the disk";
         if (request.atGiven) c.description += "; " + skyWords(s.begins.sky);
         return c;
     }
-    if (s.what == What::SHADOWS || s.what == What::TRANSITS) {
+    if (isGreatMoment(s)) {
         c.uid += std::string(s.what == What::SHADOWS ? "-shadows-" : "-transits-") +
-                 std::to_string(s.count);
+                 std::to_string(std::popcount(s.moons));
         c.summary = momentTitle(s);
         // From a place, the parts of it that can be seen.
         for (const View &v : views) {

@@ -29,7 +29,7 @@ std::string namesOf(unsigned moons, const char *suffix = "") {
 }
 
 bool isEvent(const Span &s) {
-    return !isMoment(s) && s.what != What::SHADOWS && s.what != What::TRANSITS;
+    return !isMoment(s) && !isGreatMoment(s);
 }
 
 // For each set of two or more moons, the stretches in which all of them are in the spans of
@@ -61,9 +61,7 @@ void overlapsOf(const std::vector<Span> &spans, What what, What as, std::vector<
             const bool had = (was & set) == set, has = (in & set) == set;
             if (!had && has) since[set] = c.day;
             if (had && !has && c.day - since[set] >= LEAST_MOMENT_DAYS) {
-                Span moment = {as, set, {since[set], 0}, {c.day, 0}};
-                moment.count = std::popcount(set);
-                moments.push_back(moment);
+                moments.push_back({as, set, {since[set], 0}, {c.day, 0}});
             }
         }
     }
@@ -132,8 +130,21 @@ bool listed(const Edge &e, const View &v) {
 
 std::string momentTitle(const Span &s) {
     if (s.what == What::SHADOWS)
-        return std::string(MANY_SHADOWS[s.count]) + " shadow transit (" + namesOf(s.moons) + ")";
+        return std::string(MANY_SHADOWS[std::popcount(s.moons)]) + " shadow transit (" +
+               namesOf(s.moons) + ")";
     return namesOf(s.moons) + " in transit together";
+}
+
+std::string shadowsAt(const std::vector<Span> &spans, std::time_t t) {
+    unsigned moons = 0;
+    for (const Span &o : spans)
+        if (o.what == What::SHADOW && !o.closest && o.begins.minute <= t && t < o.ends.minute)
+            moons |= o.moons;
+    const int count = std::popcount(moons);
+    return count == 0   ? ""
+           : count == 1 ? namesOf(moons, "'s") + " shadow"
+           : count == 2 ? namesOf(moons, "'s") + " shadows"
+                        : "three shadows";
 }
 
 std::vector<Span> greatMoments(const std::vector<Span> &spans) {
@@ -153,7 +164,7 @@ std::vector<Note> notesOf(const std::vector<Span> &spans, const std::vector<View
     std::vector<Note> notes;
     for (const View &v : views) underWay(spans, v, local, notes);
     for (const Span &s : spans)
-        if (s.what == What::SHADOWS || s.what == What::TRANSITS)
+        if (isGreatMoment(s))
             for (const View &v : views) {
                 const Part part = partSeen(s, v);
                 if (part.from < part.to)
@@ -177,18 +188,9 @@ std::vector<Note> notesOf(const std::vector<Span> &spans, const std::vector<View
             }
         // The spot on the meridian, seen, while shadows are on the disk.
         if (s.what != What::SPOT || s.begins.seen != Seen::SEEN) continue;
-        unsigned moons = 0;
-        for (const Span &o : spans)
-            if (o.what == What::SHADOW && !o.closest && o.begins.minute <= s.begins.minute &&
-                s.begins.minute < o.ends.minute)
-                moons |= o.moons;
-        if (moons == 0) continue;
-        const int count = std::popcount(moons);
-        notes.push_back({s.begins.minute, std::string(SPOT_LINE) + " with " +
-                                              (count == 1   ? namesOf(moons, "'s") + " shadow"
-                                               : count == 2 ? namesOf(moons, "'s") + " shadows"
-                                                            : std::string("three shadows")) +
-                                              " on the disk"});
+        if (const std::string shadows = shadowsAt(spans, s.begins.minute); !shadows.empty())
+            notes.push_back(
+                {s.begins.minute, std::string(SPOT_LINE) + " with " + shadows + " on the disk"});
     }
     std::stable_sort(notes.begin(), notes.end(),
                      [](const Note &a, const Note &b) { return a.at < b.at; });

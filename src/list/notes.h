@@ -22,6 +22,10 @@ std::vector<Span> greatMoments(const std::vector<Span> &spans);
 // (Io and Europa)".
 std::string momentTitle(const Span &moment);
 
+// The shadows on the disk at the minute t, in words: "Io's shadow", "Io's and Europa's shadows",
+// "three shadows"; nothing when there is none.
+std::string shadowsAt(const std::vector<Span> &spans, std::time_t t);
+
 // A line said before the first line of times at or after at.
 struct Note {
     std::time_t at;

@@ -36,12 +36,16 @@ struct Span {
     bool closest = false; // a graze's closest pass outside the limb or the shadow's edge
     bool grazing = false; // a beginning and end of one never wholly in front, on, in or behind
     double missKm = 0;    // a graze's: how far outside (inside, negative) at its closest
-    int count = 0;        // SHADOWS, TRANSITS: how many at once, at least
     long rotation = 0;    // SPOT: which turn of System II, the same whatever its longitude
 };
 
 constexpr bool isMoment(const Span &s) {
     return s.what == What::SPOT || s.closest;
+}
+
+// Two or more moons' spans together: shadows on the disk, or moons in transit.
+constexpr bool isGreatMoment(const Span &s) {
+    return s.what == What::SHADOWS || s.what == What::TRANSITS;
 }
 
 // The moon of a single moon's span, 0 to 3: the lowest in it.

@@ -255,7 +255,7 @@ struct Line {
 std::vector<Line> linesOf(const std::vector<Span> &spans, const Window &window) {
     std::vector<Line> lines;
     for (const Span &s : spans) {
-        if (s.what == What::SHADOWS || s.what == What::TRANSITS) continue;
+        if (isGreatMoment(s)) continue;
         for (const Edge *e : {&s.begins, &s.ends}) {
             if (!e->hidden && window.first <= e->minute && e->minute < window.end)
                 lines.push_back({&s, e});
