@@ -91,8 +91,9 @@ const Event *withSummary(const std::vector<Event> &events, const std::string &su
 // Three nights from Berlin: the calendar and the text list are read off the same spans. Each
 // line of times stands at an edge of an entry, the spot's transit in the middle of its
 // well-placed hundred minutes; each event under way as Jupiter comes into view is an entry from
-// its own start; each great moment an entry from its start to its end; and every entry is
-// something the text says, with the place.
+// its own start; each great moment an entry from its start to its end; a mutual event (Europa
+// occults Ganymede on the 20th) an entry from its start to its end with its figures; and every
+// entry is something the text says, with the place.
 TEST(Calendar, HoldsWhatTheListHolds) {
     NEEDS_PARSER();
     const std::vector<std::string> berlin = {"--transits",       "80",      "3",    "--from",
@@ -117,6 +118,21 @@ TEST(Calendar, HoldsWhatTheListHolds) {
             found = withSummary(events, "Red Spot on the meridian (GRS)", movedBy(minute, -50));
             if (found) {
                 EXPECT_EQ(found->end, movedBy(minute, 50)) << line;
+            }
+        } else if (code.size() == 3 && (code[1] == 'o' || code[1] == 'e')) {
+            // A mutual event's three lines: its title as it begins, its greatest in the middle
+            // with the figures the summary ends with, its end.
+            for (const Event &e : events)
+                if (e.summary.find("(" + code + ")") != std::string::npos && e.start <= minute &&
+                    minute <= e.end)
+                    found = &e;
+            if (found && what.starts_with("  ") && what != "  ends") {
+                EXPECT_TRUE(found->summary.ends_with(", " + what.substr(2))) << line;
+            } else if (found) {
+                EXPECT_EQ(what == "  ends" ? found->end : found->start, minute) << line;
+                if (what != "  ends") {
+                    EXPECT_EQ(found->summary.rfind(what + " (" + code + "), ", 0), 0u) << line;
+                }
             }
         } else {
             const bool begins = what.size() > 7 && what.substr(what.size() - 7) == " begins";

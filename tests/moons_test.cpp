@@ -4,16 +4,20 @@
 // places, planets and pole (scripts/moons-accuracy.mjs's reference) to within half a minute.
 #include "ephemeris/timebase.h"
 #include "list/moons.h"
+#include "list/mutual.h"
 #include "list/phenomena.h"
 #include "list/planets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -242,3 +246,143 @@ TEST(MoonEvents, GrazesAreTheirClosestPassOrGrazingEvents) {
 }
 
 } // namespace
+
+// A mutual event as the reference finds it (scripts/mutual-accuracy.mjs events, on Astronomy
+// Engine's places, with its own light times, search and grid over the eclipsed disk), and whether
+// the list keeps it: not when Jupiter hides it at its greatest or it takes less than a tenth of
+// the covered moon's light.
+struct MutualCase {
+    const char *code, *begins, *greatest, *ends; // UTC, to the second
+    double magnitude;                            // percent
+    Cover cover;
+    const char *fullFrom, *fullTo; // the annular or total phase, where there is one
+    double drop;                   // percent
+    bool kept;
+};
+
+// The mutual event of that code whose greatest is within ten minutes of the reference's, or null.
+const Span *mutualNear(const std::vector<Span> &spans, const MutualCase &c) {
+    for (const Span &s : spans) {
+        const std::string code = std::to_string(s.mutual.by + 1) +
+                                 (s.what == What::MUTUAL_OCCULTATION ? "o" : "e") +
+                                 std::to_string(s.mutual.of + 1);
+        if (code == c.code && std::fabs(s.mutual.greatest.day - dayOf(c.greatest)) < 600.0 / 86400)
+            return &s;
+    }
+    return nullptr;
+}
+
+// Every mutual event of December 2026 and two total ones of August 2027: each the reference keeps
+// found with its contacts within half a minute and its greatest within ten seconds, its magnitude
+// and drop within five points and its cover the same; none that it leaves out (Io's eclipse by
+// Ganymede on the 24th, 92% of its light, happens behind the disk).
+TEST(MutualEvents, EachWhereTheReferenceFindsIt) {
+    using enum Cover;
+    // clang-format off
+    const MutualCase december[] = {
+        {"3e4", "2026-12-02 20:49:39", "2026-12-02 20:51:46", "2026-12-02 20:53:53", 41.1, ANNULAR, "2026-12-02 20:49:45", "2026-12-02 20:53:47", 61.9, false},
+        {"3e2", "2026-12-02 21:46:03", "2026-12-02 21:47:28", "2026-12-02 21:48:54", 32.1, PARTIAL, nullptr, nullptr, 71.1, true},
+        {"2e4", "2026-12-03 00:50:06", "2026-12-03 00:54:13", "2026-12-03 00:58:20", 7.6, PARTIAL, nullptr, nullptr, 15.7, false},
+        {"1e4", "2026-12-03 01:13:26", "2026-12-03 01:14:55", "2026-12-03 01:16:25", 27.9, ANNULAR, "2026-12-03 01:13:43", "2026-12-03 01:16:07", 36.9, false},
+        {"2e4", "2026-12-03 22:23:33", "2026-12-03 22:28:04", "2026-12-03 22:32:32", 45.2, ANNULAR, "2026-12-03 22:23:44", "2026-12-03 22:32:21", 37.8, true},
+        {"2e3", "2026-12-05 14:23:26", "2026-12-05 14:25:58", "2026-12-05 14:28:31", 6.7, PARTIAL, nullptr, nullptr, 10.0, true},
+        {"2o3", "2026-12-05 19:08:59", "2026-12-05 19:17:49", "2026-12-05 19:26:45", 54.5, PARTIAL, nullptr, nullptr, 33.3, true},
+        {"1e3", "2026-12-06 12:44:39", "2026-12-06 12:45:23", "2026-12-06 12:46:07", 4.5, PARTIAL, nullptr, nullptr, 15.4, false},
+        {"2o3", "2026-12-06 21:52:55", "2026-12-06 22:27:56", "2026-12-06 23:08:14", 50.2, PARTIAL, nullptr, nullptr, 30.6, true},
+        {"2o3", "2026-12-07 04:55:40", "2026-12-07 05:26:42", "2026-12-07 05:53:15", 36.7, PARTIAL, nullptr, nullptr, 20.6, true},
+        {"3e1", "2026-12-09 13:42:50", "2026-12-09 13:44:03", "2026-12-09 13:45:17", 8.7, PARTIAL, nullptr, nullptr, 28.9, true},
+        {"3e2", "2026-12-10 00:57:16", "2026-12-10 00:57:44", "2026-12-10 00:58:13", 3.0, PARTIAL, nullptr, nullptr, 42.7, true},
+        {"3o1", "2026-12-10 07:43:04", "2026-12-10 07:50:41", "2026-12-10 07:58:27", 20.3, PARTIAL, nullptr, nullptr, 11.6, true},
+        {"2e3", "2026-12-12 18:15:28", "2026-12-12 18:18:25", "2026-12-12 18:21:22", 6.7, PARTIAL, nullptr, nullptr, 9.3, false},
+        {"2o3", "2026-12-12 23:13:40", "2026-12-12 23:25:18", "2026-12-12 23:37:09", 67.6, ANNULAR, "2026-12-12 23:22:50", "2026-12-12 23:27:42", 35.3, true},
+        {"1e3", "2026-12-13 15:26:18", "2026-12-13 15:27:39", "2026-12-13 15:28:59", 17.5, PARTIAL, nullptr, nullptr, 25.4, true},
+        {"2o3", "2026-12-13 19:05:56", "2026-12-13 19:20:47", "2026-12-13 19:35:40", 17.9, PARTIAL, nullptr, nullptr, 7.5, false},
+        {"3e1", "2026-12-16 16:45:39", "2026-12-16 16:48:09", "2026-12-16 16:50:40", 29.2, PARTIAL, nullptr, nullptr, 49.5, true},
+        {"3o1", "2026-12-17 06:15:14", "2026-12-17 06:22:13", "2026-12-17 06:29:09", 24.5, PARTIAL, nullptr, nullptr, 15.2, false},
+        {"2e3", "2026-12-19 22:21:24", "2026-12-19 22:24:11", "2026-12-19 22:26:58", 3.9, PARTIAL, nullptr, nullptr, 6.9, false},
+        {"2o3", "2026-12-20 03:46:04", "2026-12-20 04:03:15", "2026-12-20 04:21:22", 72.0, ANNULAR, "2026-12-20 03:59:05", "2026-12-20 04:07:27", 35.3, true},
+        {"1e4", "2026-12-20 07:38:38", "2026-12-20 07:40:49", "2026-12-20 07:42:57", 2.6, PARTIAL, nullptr, nullptr, 20.7, true},
+        {"2o3", "2026-12-20 16:57:49", "2026-12-20 17:09:08", "2026-12-20 17:20:18", 8.2, PARTIAL, nullptr, nullptr, 2.4, false},
+        {"1e3", "2026-12-20 18:07:19", "2026-12-20 18:08:57", "2026-12-20 18:10:35", 31.2, ANNULAR, "2026-12-20 18:08:05", "2026-12-20 18:09:49", 35.6, false},
+        {"2e3", "2026-12-21 09:07:37", "2026-12-21 09:25:13", "2026-12-21 09:41:39", 30.8, PARTIAL, nullptr, nullptr, 23.3, true},
+        {"3e1", "2026-12-23 20:03:10", "2026-12-23 20:07:04", "2026-12-23 20:11:01", 48.1, PARTIAL, nullptr, nullptr, 69.5, true},
+        {"3o1", "2026-12-24 04:06:56", "2026-12-24 04:19:27", "2026-12-24 04:30:43", 15.0, PARTIAL, nullptr, nullptr, 7.4, false},
+        {"3e1", "2026-12-24 09:08:07", "2026-12-24 09:18:10", "2026-12-24 09:28:21", 76.6, PARTIAL, nullptr, nullptr, 91.7, false},
+        {"3e1", "2026-12-24 17:54:11", "2026-12-24 18:00:59", "2026-12-24 18:07:34", 87.3, PARTIAL, nullptr, nullptr, 98.6, true},
+        {"2o3", "2026-12-27 10:57:21", "2026-12-27 11:52:58", "2026-12-27 12:56:20", 13.7, PARTIAL, nullptr, nullptr, 5.1, false},
+        {"1e3", "2026-12-27 20:48:07", "2026-12-27 20:49:55", "2026-12-27 20:51:43", 45.2, ANNULAR, "2026-12-27 20:48:46", "2026-12-27 20:51:04", 43.0, false},
+        {"2e3", "2026-12-28 14:44:48", "2026-12-28 14:55:51", "2026-12-28 15:06:36", 62.7, ANNULAR, "2026-12-28 14:50:45", "2026-12-28 15:00:53", 35.0, true},
+        {"3e1", "2026-12-30 23:54:07", "2026-12-31 00:01:16", "2026-12-31 00:08:42", 65.1, PARTIAL, nullptr, nullptr, 85.3, true},
+        {"3e1", "2026-12-31 07:24:26", "2026-12-31 07:35:27", "2026-12-31 07:46:13", 77.2, PARTIAL, nullptr, nullptr, 92.3, true},
+        {"3e1", "2026-12-31 21:40:50", "2026-12-31 21:45:09", "2026-12-31 21:49:24", 92.3, PARTIAL, nullptr, nullptr, 99.5, true},
+    };
+    const MutualCase august[] = {
+        {"3o2", "2027-08-03 13:43:19", "2027-08-03 14:10:52", "2027-08-03 14:39:46", 100.0, TOTAL, "2027-08-03 14:04:11", "2027-08-03 14:17:36", 100.0, true},
+        {"3e2", "2027-08-10 08:10:22", "2027-08-10 08:37:12", "2027-08-10 09:02:48", 100.0, TOTAL, "2027-08-10 08:34:43", "2027-08-10 08:39:40", 100.0, true},
+    };
+    // clang-format on
+    const auto check = [](const std::vector<Span> &spans, const MutualCase &c) {
+        const Span *s = mutualNear(spans, c);
+        if (!c.kept) {
+            EXPECT_EQ(s, nullptr) << c.code << " at " << c.greatest << " is listed";
+            return;
+        }
+        ASSERT_NE(s, nullptr) << c.code << " at " << c.greatest << " is not listed";
+        const Mutual &m = s->mutual;
+        EXPECT_NEAR(s->begins.day, dayOf(c.begins), HALF_MINUTE) << c.code << " " << c.begins;
+        // The greatest, sharply defined, closer: each moon's own light time moves it by up to
+        // twenty seconds.
+        EXPECT_NEAR(m.greatest.day, dayOf(c.greatest), 10.0 / 86400) << c.code << " " << c.greatest;
+        EXPECT_NEAR(s->ends.day, dayOf(c.ends), HALF_MINUTE) << c.code << " " << c.ends;
+        EXPECT_NEAR(m.magnitude * 100, c.magnitude, 5) << c.code << " " << c.greatest;
+        EXPECT_NEAR(m.drop * 100, c.drop, 5) << c.code << " " << c.greatest;
+        EXPECT_EQ(m.cover, c.cover) << c.code << " " << c.greatest;
+        if (c.fullFrom != nullptr) {
+            EXPECT_NEAR(m.fullFrom.day, dayOf(c.fullFrom), HALF_MINUTE)
+                << c.code << " " << c.fullFrom;
+            EXPECT_NEAR(m.fullTo.day, dayOf(c.fullTo), HALF_MINUTE) << c.code << " " << c.fullTo;
+        }
+        EXPECT_FALSE(s->begins.hidden || m.greatest.hidden || s->ends.hidden) << c.code;
+    };
+    // December's are all of its events, August's two of them.
+    for (const auto &[cases, from, days, all] :
+         {std::tuple{std::span<const MutualCase>(december), "2026-12-01 00:00:00", 31.0, true},
+          std::tuple{std::span<const MutualCase>(august), "2027-08-03 00:00:00", 8.0, false}}) {
+        const double day = dayOf(from);
+        const std::vector<Span> spans =
+            findMutualSpans(planetsForDays(day - 1, day + days + 1), day, day + days);
+        for (const MutualCase &c : cases) check(spans, c);
+        const auto kept =
+            std::count_if(cases.begin(), cases.end(), [](const MutualCase &c) { return c.kept; });
+        if (all) {
+            EXPECT_EQ(static_cast<long>(spans.size()), kept) << "from " << from;
+        }
+    }
+}
+
+// The season about Jupiter's equinox of 2027 holds every mutual event the search finds from
+// 2024 to 2029, the first Europa's occultation of Io on 2025-09-23, the last Ganymede's of Europa
+// on 2027-08-10 (the reference finds them so too); a window wholly outside it is no season.
+TEST(MutualEvents, TheSeasonHoldsItsEvents) {
+    const auto seasonFor = [](const char *from, double days, Season &season) {
+        const double day = dayOf(from);
+        return seasonOf(planetsForDays(day - 1, day + days + 1), day, day + days, season);
+    };
+    Season season = {0, 0};
+    ASSERT_TRUE(seasonFor("2026-12-14 00:00:00", 1, season));
+    EXPECT_LT(season.begins, dayOf("2025-09-23 21:32:00"));
+    EXPECT_GT(season.ends, dayOf("2027-08-10 11:09:00"));
+    // Not more than a year and a half either side of the equinox.
+    EXPECT_GT(season.begins, dayOf("2025-06-01 00:00:00"));
+    EXPECT_LT(season.ends, dayOf("2028-12-01 00:00:00"));
+    // A window from outside that reaches into it finds the same season.
+    Season reached = {0, 0};
+    ASSERT_TRUE(seasonFor("2025-01-01 00:00:00", 366, reached));
+    EXPECT_NEAR(reached.begins, season.begins, 1);
+    EXPECT_NEAR(reached.ends, season.ends, 1);
+    EXPECT_FALSE(seasonFor("2030-01-01 00:00:00", 366, reached));
+    EXPECT_TRUE(findMutualSpans(planetsForDays(dayOf("2030-06-01 00:00:00") - 1,
+                                               dayOf("2030-07-01 00:00:00") + 1),
+                                dayOf("2030-06-01 00:00:00"), dayOf("2030-07-01 00:00:00"))
+                    .empty());
+}

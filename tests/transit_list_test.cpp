@@ -432,17 +432,24 @@ TEST(TransitList, TheMoonsEventsInTimeOrderWithTheSpots) {
         "2026-12-16 07:33 UTC  Io eclipse begins            Ec.D",
         "2026-12-16 10:59 UTC  Io occultation ends          Oc.R",
     };
-    std::vector<std::string> gotMoons, gotSpots;
+    // And in this season Ganymede's shadow on Io from 16:45:39 to 16:50:40, greatest at 16:48:09
+    // (scripts/mutual-accuracy.mjs events).
+    const std::vector<std::string> mutual = {"2026-12-16 16:46", "2026-12-16 16:48",
+                                             "2026-12-16 16:51"};
+    std::vector<std::string> gotMoons, gotSpots, gotMutual;
     for (const std::string &line : run.times)
         if (line.find("Red Spot on the meridian     GRS") == 22)
             gotSpots.push_back(line.substr(0, 20));
+        else if (line.ends_with(" 3e1"))
+            gotMutual.push_back(line.substr(0, 16));
         else
             gotMoons.push_back(line);
     EXPECT_EQ(gotMoons, moons) << run.out;
     EXPECT_EQ(gotSpots, plain.times) << run.out;
+    EXPECT_EQ(gotMutual, mutual) << run.out;
     EXPECT_TRUE(std::is_sorted(run.times.begin(), run.times.end())) << run.out;
     EXPECT_NE(run.out.find("with the four Galilean moons' transits, shadows, eclipses and "
-                           "occultations:\n"),
+                           "occultations,\nand, in their season of mutual events"),
               std::string::npos)
         << run.out;
 }
@@ -498,8 +505,9 @@ std::string joinedText(const Listing &run) {
 
 // Whether a line is one of the notes the moons' list says between its lines of times.
 bool isNote(const std::string &line) {
-    for (const char *note : {" under way since ", " shadow transit (", " in transit together ",
-                             " on the disk", " grazing, never ", " ends unseen at "})
+    for (const char *note :
+         {" under way since ", " shadow transit (", " in transit together ", " on the disk",
+          " grazing, never ", " ends unseen at ", ") annular ", ") total "})
         if (line.find(note) != std::string::npos) return true;
     return false;
 }
@@ -751,6 +759,68 @@ TEST(TransitList, TheMoonsSeenFromAPlace) {
                            std::to_string(every.times.size()) + " events:\n"),
               std::string::npos)
         << run.out;
+}
+
+// The lines of times that carry a code, in order.
+std::vector<std::string> linesWith(const Listing &run, const std::string &code) {
+    std::vector<std::string> found;
+    for (const std::string &line : run.times)
+        if (line.find(" " + code + " ") != std::string::npos || line.ends_with(" " + code))
+            found.push_back(line);
+    return found;
+}
+
+// In the season of 2026-27 the moons eclipse and occult one another: from Berlin on the night of
+// 2026-12-19/20, Europa occults Ganymede (2o3) from 03:46:04 to 04:21:22 UTC, greatest at 04:03:15,
+// 72% of Ganymede's diameter, annular from 03:59:05 to 04:07:27, its light 35% less; on the 6th it
+// has begun at 21:52:55, before Jupiter rises above 10 degrees. On the 21st Europa eclipses
+// Ganymede (2e3) from 09:07:37 to 09:41:39 with its greatest at 09:25:13: in daylight in Berlin,
+// listed only without --at. On the 24th Ganymede's shadow takes 92% of Io's light (3e1, greatest
+// at 09:18:10), but Io is on Jupiter's disk: listed nowhere (scripts/mutual-accuracy.mjs events,
+// on Astronomy Engine's places). Outside the season nothing of it is said.
+TEST(TransitList, TheMoonsCoverOneAnother) {
+    const std::vector<std::string> night = {"--transits",       "2",       "1",    "--from",
+                                            "2026-12-19T18:00", "--moons", "--at", "52.52,13.40"};
+    const Listing berlin = transits(night);
+    ASSERT_TRUE(succeeded(berlin)) << berlin.err;
+    const std::vector<std::string> lines = linesWith(berlin, "2o3");
+    ASSERT_EQ(lines.size(), 3u) << berlin.out;
+    EXPECT_EQ(lines[0].substr(0, 54), "2026-12-20 03:46 UTC  Europa occults Ganymede      2o3")
+        << berlin.out;
+    EXPECT_EQ(lines[1].substr(0, 54), "2026-12-20 04:03 UTC    72% annular, 35% fainter   2o3");
+    EXPECT_EQ(lines[2].substr(0, 54), "2026-12-20 04:21 UTC    ends                       2o3");
+    EXPECT_EQ(saidBefore(berlin, "2026-12-20 03:46"),
+              std::vector<std::string>{
+                  "Europa occults Ganymede (2o3) annular for 8 minutes, from 03:59 to 04:07 UTC"});
+    EXPECT_NE(berlin.out.find("\nand, in their season of mutual events (from "), std::string::npos)
+        << berlin.out;
+    EXPECT_NE(berlin.out.find("\nA mutual event's lines: "), std::string::npos);
+
+    const Listing sixth = transits(
+        {"--transits", "2", "1", "--from", "2026-12-06T18:00", "--moons", "--at", "52.52,13.40"});
+    ASSERT_TRUE(succeeded(sixth)) << sixth.err;
+    EXPECT_EQ(saidBefore(sixth, linesWith(sixth, "2o3").at(0).substr(0, 16)),
+              std::vector<std::string>{"Europa occults Ganymede (2o3) under way since 21:53 UTC"})
+        << sixth.out;
+
+    const std::vector<std::string> day = {"--transits", "2",          "1",
+                                          "--from",     "2026-12-21", "--moons"};
+    std::vector<std::string> there = day;
+    there.insert(there.end(), {"--at", "52.52,13.40"});
+    const std::vector<std::string> seen = linesWith(transits(day), "2e3");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].substr(0, 16) + seen[1].substr(10, 6) + seen[2].substr(10, 6),
+              "2026-12-21 09:08 09:25 09:42");
+    EXPECT_TRUE(linesWith(transits(there), "2e3").empty());
+
+    const Listing behind = transits({"--transits", "2", "1", "--from", "2026-12-24", "--moons"});
+    const std::vector<std::string> io = linesWith(behind, "3e1");
+    ASSERT_EQ(io.size(), 3u) << behind.out; // the evening's, greatest at 18:00:59
+    EXPECT_EQ(io[1].substr(0, 20), "2026-12-24 18:01 UTC");
+
+    const Listing later = transits({"--transits", "2", "30", "--from", "2030-06-01", "--moons"});
+    ASSERT_TRUE(succeeded(later)) << later.err;
+    EXPECT_EQ(later.out.find("mutual"), std::string::npos) << later.out;
 }
 
 TEST(TransitList, BadInputIsOneLineAndNoTimes) {

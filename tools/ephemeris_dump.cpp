@@ -9,6 +9,7 @@
 //                                     the first transit of LONGITUDE at or after that moment
 //   sky YYYY-MM-DD HH:MM:SS LAT LON   where the Sun and Jupiter stand for --transits --at
 //   moons YYYY-MM-DD HH:MM:SS DAYS    the moons' events over DAYS days from that moment
+//   mutual YYYY-MM-DD HH:MM:SS DAYS   the moons' mutual events over DAYS days from that moment
 //
 // Out: utc distance_au cm_deg dec_deg, then X Y far for satellites I to IV (planet radii, far 1
 // beyond the planet), the longitude, then the marker's and each dot's column,row (the top-left
@@ -18,13 +19,17 @@
 // Sun's altitude, Jupiter's altitude and azimuth (from north through east), in degrees. For a
 // moons line: "event MOON KIND begins|ends SECONDS" for each event the list would keep (MOON 0
 // to 3, KIND transit, shadow, eclipse or occultation, SECONDS since 1970, unrounded), then
-// "moons" and their count.
+// "moons" and their count. For a mutual line: "event CODE BEGINS GREATEST ENDS MAGNITUDE COVER
+// DROP" for each mutual event the list would keep whose greatest falls in the window (CODE as
+// 2o3 or 3e1, the times in seconds since 1970, MAGNITUDE and DROP from 0 to 1, COVER partial,
+// annular or total), then "mutual" and their count.
 #include "applet/geometry.h"
 #include "art/regions.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/timebase.h"
 #include "ephemeris/transits.h"
 #include "list/meridian.h"
+#include "list/mutual.h"
 #include "list/phenomena.h"
 #include "list/planets.h"
 #include "list/sky.h"
@@ -173,6 +178,31 @@ bool dumpMoons(const char *line) {
     return true;
 }
 
+bool dumpMutual(const char *line) {
+    struct tm utc;
+    int unused = 0;
+    double days = 0;
+    if (std::sscanf(line, "mutual %*s %*s %lf", &days) != 1) return false;
+    if (!readMoment(line + std::strlen("mutual "), utc, unused)) return false;
+    const double day = daysSince1900(utc);
+    const double start = static_cast<double>(timegm(&utc));
+    const auto seconds = [&](double d) { return start + (d - day) * SECONDS_PER_DAY; };
+    const char *const covers[] = {"partial", "annular", "total"};
+    std::size_t count = 0;
+    for (const Span &s : findMutualSpans(planetsForDays(day - 0.5, day + days + 0.5), day - 0.5,
+                                         day + days + 0.5)) {
+        const Mutual &m = s.mutual;
+        if (m.greatest.day < day || m.greatest.day >= day + days) continue;
+        std::printf("event %d%c%d %.3f %.3f %.3f %.4f %s %.4f\n", m.by + 1,
+                    s.what == What::MUTUAL_OCCULTATION ? 'o' : 'e', m.of + 1, seconds(s.begins.day),
+                    seconds(m.greatest.day), seconds(s.ends.day), m.magnitude,
+                    covers[static_cast<int>(m.cover)], m.drop);
+        count++;
+    }
+    std::printf("mutual %zu\n", count);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -185,6 +215,7 @@ int main(int argc, char **argv) {
                     : std::strncmp(line, "transit ", 8) == 0 ? dumpTransit(line, longitude)
                     : std::strncmp(line, "sky ", 4) == 0     ? dumpSky(line)
                     : std::strncmp(line, "moons ", 6) == 0   ? dumpMoons(line)
+                    : std::strncmp(line, "mutual ", 7) == 0  ? dumpMutual(line)
                                                              : dumpMoment(line, longitude);
         if (!done) {
             std::fprintf(stderr, "ephemeris_dump: cannot read: %s", line);

@@ -74,7 +74,7 @@ std::string skyWords(const Sky &sky) {
 
 // How an edge is seen: hidden from everywhere, or from the place, with the sky or why not.
 std::string edgeWords(const Span &s, const Edge &e, const ListRequest &request) {
-    if (e.hidden) return std::string("hidden ") + nameOf(s).hidden;
+    if (e.hidden) return std::string("hidden ") + hiddenWords(s);
     if (!request.atGiven) return "";
     if (e.seen == Seen::SEEN) return skyWords(e.sky);
     return std::string("not seen, ") + NOT_SEEN[static_cast<int>(e.seen)] +
@@ -129,6 +129,19 @@ CalendarEntry entryOf(const Span &s, const std::vector<Span> &spans, const std::
                 c.description += (c.description.empty() ? "Seen from " : " and from ") +
                                  clock(from) + " to " + clock(to) + " UTC";
         }
+        return c;
+    }
+    if (isMutual(s)) {
+        const Mutual &m = s.mutual;
+        c.uid += "-" + mutualCode(s);
+        c.summary = mutualTitle(s) + " (" + mutualCode(s) + "), " + mutualFigures(s);
+        c.description = "Begins " + clock(begins) + ", greatest " + clock(m.greatest.minute) +
+                        ", ends " + clock(ends) + " UTC";
+        if (m.cover != Cover::PARTIAL)
+            c.description += std::string("; ") + COVER_NAMES[static_cast<int>(m.cover)] + " from " +
+                             clock(m.fullFrom.minute) + " to " + clock(m.fullTo.minute) + " UTC";
+        if (const std::string words = edgeWords(s, m.greatest, request); !words.empty())
+            c.description += "; at its greatest " + words;
         return c;
     }
     const EventName &name = nameOf(s);

@@ -13,3 +13,9 @@ double meanMotion(int moon);
 
 // Satellite moon (0 to 3) at tt days of Terrestrial Time from J2000.0: AU from Jupiter's centre.
 Vector moonPlace(int moon, double tt);
+
+// A moon's place a little later or earlier than when it was computed, over the few seconds that
+// light between the moons and Jupiter's centre takes: a turn about the pole at its mean motion.
+inline Vector carried(Vector place, Vector pole, int moon, double days) {
+    return place + (meanMotion(moon) * days) * cross(pole, place);
+}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -100,9 +101,10 @@ std::string momentWords(const Span &s, const View &v, const Limits &limits, bool
 void underWay(const std::vector<Span> &spans, const View &v, bool local, std::vector<Note> &notes) {
     for (const Span &s : spans) {
         if (!isEvent(s) || !(s.begins.minute < v.open && v.open < s.ends.minute)) continue;
-        std::string text = std::string(MOON_NAMES[moonOf(s)]) + " " + nameOf(s).name +
-                           " under way since " + minuteWords(s.begins.minute, local, v.open);
-        if (s.begins.hidden) text += std::string(", begun ") + nameOf(s).hidden;
+        std::string text =
+            eventTitle(s) + " under way since " + minuteWords(s.begins.minute, local, v.open);
+        if (s.begins.hidden)
+            text += std::string(isMutual(s) ? ", begun hidden " : ", begun ") + hiddenWords(s);
         notes.push_back({v.open, text});
     }
 }
@@ -114,8 +116,7 @@ void cutOff(const std::vector<Span> &spans, const View &v, const Limits &limits,
     for (const Span &s : spans) {
         if (!isEvent(s) || s.ends.hidden || !(s.begins.minute < v.close && v.close < s.ends.minute))
             continue;
-        notes.push_back({v.close, std::string(MOON_NAMES[moonOf(s)]) + " " + nameOf(s).name +
-                                      " ends unseen at " +
+        notes.push_back({v.close, eventTitle(s) + " ends unseen at " +
                                       minuteWords(s.ends.minute, local, v.close) + ", after " +
                                       closeWords(v, limits)});
     }
@@ -184,6 +185,25 @@ std::vector<Note> notesOf(const std::vector<Span> &spans, const std::vector<View
                 notes.push_back({first->minute, std::string(MOON_NAMES[moonOf(s)]) + " " +
                                                     nameOf(s).name + " grazing, never wholly " +
                                                     nameOf(s).never + " (" + depth + " in)"});
+                break;
+            }
+        // A mutual event's annular or total phase, said before its first line.
+        if (isMutual(s) && s.mutual.cover != Cover::PARTIAL)
+            for (const View &v : views) {
+                const Edge *first = listed(s.begins, v)            ? &s.begins
+                                    : listed(s.mutual.greatest, v) ? &s.mutual.greatest
+                                    : listed(s.ends, v)            ? &s.ends
+                                                                   : nullptr;
+                if (first == nullptr) continue;
+                const Mutual &m = s.mutual;
+                const long minutes = std::lround((m.fullTo.day - m.fullFrom.day) * 1440);
+                std::string text = eventTitle(s) + " " + COVER_NAMES[static_cast<int>(m.cover)];
+                text += minutes < 1 ? " for under a minute, at " +
+                                          minuteWords(m.greatest.minute, local, m.greatest.minute)
+                                    : " for " + std::to_string(minutes) + " minute" +
+                                          (minutes == 1 ? ", " : "s, ") +
+                                          spanWords(m.fullFrom.minute, m.fullTo.minute, local);
+                notes.push_back({first->minute, text});
                 break;
             }
         // The spot on the meridian, seen, while shadows are on the disk.

@@ -78,12 +78,6 @@ struct Lines {
     bool beyondFromSun;   // behind it as the Sun sees it: towards the shadow
 };
 
-// The moon a little later or earlier than when its place was computed, over the few seconds that
-// the light from it and from Jupiter's centre differ by: a turn about the pole at its mean motion.
-Vector carried(Vector moon, Vector pole, int which, double days) {
-    return moon + (meanMotion(which) * days) * cross(pole, moon);
-}
-
 Vector jupiterAt(const PlanetTable &planets, double tt) {
     return planetsAt(planets, tt).jupiter;
 }
@@ -181,6 +175,11 @@ void addEdge(Found &found, const PlanetTable &planets, int which, double Lines::
 }
 
 } // namespace
+
+JupiterHides jupiterHides(const PlanetTable &planets, int moon, double day) {
+    const Lines s = linesAt(planets, moon, day);
+    return {s.fromEarth < 0, s.fromSun < 0 && s.beyondFromSun};
+}
 
 std::vector<Span> findMoonSpans(const PlanetTable &planets, double from, double to) {
     std::vector<Span> spans;

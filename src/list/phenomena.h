@@ -16,3 +16,10 @@ struct PlanetTable;
 // (one seen from nowhere at both is left out), and the grazes' closest passes. The planets from a
 // table that covers the search (planetsForDays).
 std::vector<Span> findMoonSpans(const PlanetTable &planets, double from, double to);
+
+// How Jupiter hides a moon at day count day (UT): seen on or behind the disk from the Earth, or
+// in Jupiter's shadow.
+struct JupiterHides {
+    bool disk, shadow;
+};
+JupiterHides jupiterHides(const PlanetTable &planets, int moon, double day);

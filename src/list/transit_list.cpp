@@ -9,6 +9,7 @@
 #include "list/calendar.h"
 #include "list/meridian.h"
 #include "list/moons.h"
+#include "list/mutual.h"
 #include "list/names.h"
 #include "list/nights.h"
 #include "list/notes.h"
@@ -208,7 +209,7 @@ void setEdge(Edge &e, const PlanetTable &planets, const ListRequest &request) {
 // The spot's transits and with the moons their spans and great moments, each that the window
 // holds a part of (a moment, its minute), in the order they begin.
 std::vector<Span> spansOf(const ListRequest &request, const Window &window,
-                          const PlanetTable &planets) {
+                          const PlanetTable &planets, bool season) {
     const double from = window.firstDay - MARGIN_DAYS,
                  to = window.firstDay + window.days + MARGIN_DAYS;
     // Undated, the longitude stands still.
@@ -225,10 +226,18 @@ std::vector<Span> spansOf(const ListRequest &request, const Window &window,
         std::vector<Span> moons = findMoonSpans(planets, from - SPAN_DAYS, to + SPAN_DAYS);
         const std::vector<Span> moments = greatMoments(moons);
         moons.insert(moons.end(), moments.begin(), moments.end());
+        if (season) {
+            const std::vector<Span> mutual =
+                findMutualSpans(planets, from - SPAN_DAYS, to + SPAN_DAYS);
+            moons.insert(moons.end(), mutual.begin(), mutual.end());
+        }
         spans.insert(spans.end(), moons.begin(), moons.end());
     }
     for (Span &s : spans) {
         setEdge(s.begins, planets, request);
+        if (isMutual(s))
+            for (Edge *e : {&s.mutual.greatest, &s.mutual.fullFrom, &s.mutual.fullTo})
+                setEdge(*e, planets, request);
         if (isMoment(s))
             s.ends = s.begins;
         else
@@ -251,15 +260,18 @@ struct Line {
 };
 
 // The lines of the window, every edge seen from somewhere that falls in it, in time order; at
-// one minute the spot's first, then the moons' as they come.
+// one minute the spot's first, then the moons' as they come. A mutual event's greatest is a line
+// between its edges.
 std::vector<Line> linesOf(const std::vector<Span> &spans, const Window &window) {
     std::vector<Line> lines;
     for (const Span &s : spans) {
         if (isGreatMoment(s)) continue;
-        for (const Edge *e : {&s.begins, &s.ends}) {
-            if (!e->hidden && window.first <= e->minute && e->minute < window.end)
+        // A moment's one edge, an event's two, a mutual event's three.
+        const Edge *const edges[] = {&s.begins, isMutual(s) ? &s.mutual.greatest : nullptr,
+                                     isMoment(s) ? nullptr : &s.ends};
+        for (const Edge *e : edges) {
+            if (e != nullptr && !e->hidden && window.first <= e->minute && e->minute < window.end)
                 lines.push_back({&s, e});
-            if (isMoment(s)) break;
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
@@ -271,12 +283,32 @@ std::vector<Line> linesOf(const std::vector<Span> &spans, const Window &window) 
     return lines;
 }
 
+// A mutual event's line: its title as it begins, then indented, its greatest (the share of the
+// covered moon's diameter, its cover, the light it loses) and its end.
+void mutualWords(const Line &l, std::string &what) {
+    const Span &s = *l.span;
+    if (l.edge == &s.begins) {
+        what = mutualTitle(s);
+        return;
+    }
+    if (l.edge == &s.ends) {
+        what = "  ends";
+        return;
+    }
+    what = "  " + mutualFigures(s);
+}
+
 // What a line says and its code: "Io transit begins", "Tr.I".
-void lineWords(const Line &l, bool moons, std::string &what, const char *&code) {
+void lineWords(const Line &l, bool moons, std::string &what, std::string &code) {
     const Span &s = *l.span;
     if (s.what == What::SPOT) {
         what = moons ? SPOT_LINE : "";
         code = SPOT_CODE;
+        return;
+    }
+    if (isMutual(s)) {
+        mutualWords(l, what);
+        code = mutualCode(s);
         return;
     }
     const EventName &name = nameOf(s);
@@ -352,14 +384,13 @@ void printRows(std::FILE *out, const ListRequest &request, const std::vector<Spa
         if (e.seen != Seen::SEEN) continue;
         sayNotes(e.minute);
         frame(e.minute);
-        std::string what;
-        const char *code;
+        std::string what, code;
         lineWords(l, request.moons, what, code);
         std::fputs(utcMinute(e.minute).c_str(), out);
         if (local) std::fprintf(out, "  %s", localMinute(e.minute, zoneWidth).c_str());
         if (request.moons)
             std::fprintf(out, "  %-*s  %-*s", WHAT_WIDTH, what.c_str(),
-                         request.atGiven ? CODE_WIDTH : 0, code);
+                         request.atGiven ? CODE_WIDTH : 0, code.c_str());
         // Jupiter's altitude and direction; one space after a code keeps the line within 80
         // columns with the widest zone's name.
         if (request.atGiven)
@@ -375,7 +406,8 @@ void printRows(std::FILE *out, const ListRequest &request, const std::vector<Spa
 
 // What the list is of, and how far Jupiter stands from the Sun over it; each line within 80
 // columns.
-void printHeader(std::FILE *out, const ListRequest &line, const Window &window) {
+void printHeader(std::FILE *out, const ListRequest &line, const Window &window,
+                 const Season *season) {
     if (line.spot.dated)
         printMeasurement(out, line.spot, window.firstDay);
     else
@@ -386,6 +418,15 @@ void printHeader(std::FILE *out, const ListRequest &line, const Window &window) 
     if (line.moons)
         std::fprintf(
             out, ",\nwith the four Galilean moons' transits, shadows, eclipses and occultations");
+    if (season != nullptr) {
+        const auto date = [](double day) {
+            return dateName(static_cast<std::time_t>(secondsOfDayCount(day)), "%Y-%m-%d");
+        };
+        std::fprintf(out,
+                     ",\nand, in their season of mutual events (from %s to %s),\nthe "
+                     "moons' eclipses and occultations of one another",
+                     date(season->begins).c_str(), date(season->ends).c_str());
+    }
     if (line.atGiven)
         std::fprintf(out,
                      ",\nseen from %s, with the Sun %d° or more below the horizon\nand Jupiter %d° "
@@ -406,7 +447,7 @@ void printHeader(std::FILE *out, const ListRequest &line, const Window &window) 
 }
 
 // What an observer needs to judge the times; beside the moons' events, of the spot's alone.
-void printFooter(std::FILE *out, const ListRequest &line) {
+void printFooter(std::FILE *out, const ListRequest &line, bool season) {
     std::fprintf(
         out,
         line.moons ? "A degree of error in the spot's longitude moves its times by %.2f minutes.\n"
@@ -419,6 +460,13 @@ void printFooter(std::FILE *out, const ListRequest &line) {
         std::fprintf(out, "A moon's transit or occultation begins or ends as the limb crosses its "
                           "centre,\nits shadow's as the shadow's centre enters or leaves the "
                           "sunlit part we see;\nan eclipse at half light.\n");
+    if (season)
+        std::fprintf(out,
+                     "A mutual event's lines: its first contact, then at its greatest the share "
+                     "of\nthe covered moon's diameter hidden or in the umbra and the share of its "
+                     "light\nlost, then its last contact; one that takes less than %.0f%% is "
+                     "left out.\n",
+                     LEAST_MUTUAL_DROP * 100);
 }
 
 } // namespace
@@ -433,13 +481,17 @@ std::string listTransits(const ListRequest &request, std::time_t now, std::FILE 
     const double margin = MARGIN_DAYS + (request.moons ? SPAN_DAYS : 0);
     const PlanetTable planets =
         planetsForDays(window.firstDay - margin, window.firstDay + window.days + margin);
-    const std::vector<Span> spans = spansOf(request, window, planets);
+    // The moons cover one another only in their seasons; outside one nothing is searched.
+    Season season;
+    const bool seasonal =
+        request.moons && seasonOf(planets, window.firstDay, window.firstDay + window.days, season);
+    const std::vector<Span> spans = spansOf(request, window, planets, seasonal);
     if (request.ics) {
         printCalendar(out, request, spans, viewsOf(planets, request, window.end), now);
         return "";
     }
-    printHeader(out, request, window);
+    printHeader(out, request, window, seasonal ? &season : nullptr);
     printRows(out, request, spans, window, planets);
-    printFooter(out, request);
+    printFooter(out, request, seasonal);
     return "";
 }
