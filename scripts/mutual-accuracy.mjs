@@ -2,9 +2,10 @@
 // The moons' mutual events of --transits --moons against the same events found on Astronomy
 // Engine's places (jupiter-sight.mjs): each moon where it was when the light seen left it, the
 // shadow's caster where it stood as that sunlight passed it, both iterated; the disks' distance
-// in the sky, or from the shadow's axis, stepped through at most an hour and at least a minute
-// at a time and bisected at each contact; the greatest by ternary search; the light an eclipse
-// takes averaged over a square grid on the covered moon's disk. Run by scripts/accuracy:
+// in the sky, or from the shadow's axis, stepped through at most an hour and at least 15 s at a
+// time and bisected at each contact; the greatest by a look a minute, then ternary search about
+// the least; the light an eclipse takes averaged over a square grid on the covered moon's disk.
+// Run by scripts/accuracy:
 //   node mutual-accuracy.mjs DUMP YYYY-MM-DDTHH:MM:SSZ DAYS OUT_MD
 // or for the reference's own events over DAYS days from a moment, as the tests hold them:
 //   node mutual-accuracy.mjs events YYYY-MM-DDTHH:MM:SSZ DAYS
@@ -101,7 +102,7 @@ function referenceEvents(start, days) {
       let t = start, now = f(kind, t, a, b), since = null;
       while (t < end) {
         const far = Number.isFinite(now) ? Math.abs(now) * KM / 40 * 1000 : 3600000;
-        const next = Math.min(end, t + Math.max(60000, Math.min(3600000, far)));
+        const next = Math.min(end, t + Math.max(15000, Math.min(3600000, far)));
         const then = f(kind, next, a, b);
         if ((then < 0) !== (now < 0)) {
           const inside = now < 0;
@@ -110,7 +111,11 @@ function referenceEvents(start, days) {
           const when = (lo + hi) / 2;
           if (!inside) since = when;
           else if (since !== null) {
-            let l = since, h = when;
+            // The deepest of a slow event that may close in twice: a look a minute, then the
+            // least look's minute either side.
+            let least = since;
+            for (let u = since; u < when; u += 60000) if (f(kind, u, a, b) < f(kind, least, a, b)) least = u;
+            let l = Math.max(since, least - 60000), h = Math.min(when, least + 60000);
             for (let k = 0; k < 50; k++) {
               const m1 = l + (h - l) / 3, m2 = h - (h - l) / 3;
               if (f(kind, m1, a, b) < f(kind, m2, a, b)) h = m2; else l = m1;
@@ -161,6 +166,10 @@ const ours = run.stdout.trim().split('\n').filter((l) => l.startsWith('event '))
 const classes = [['shorter than 20 minutes', 0, 20], ['20 to 60 minutes', 20, 60], ['an hour or longer', 60, Infinity]];
 const rows = classes.map(() => ({ contacts: [], greatest: [], magnitude: [], drop: [], perKm: [], covers: 0, n: 0 }));
 const unmatched = [];
+// The slow events, those whose contacts differ by more than half a minute, and those whose cover
+// differs: each on a row.
+const slow = ['| event | length | first contact, greatest, last contact: vandrel less the reference, s | ' +
+  'a contact moves, s per 10 km: first, last | the reference, vandrel |', '|---|---|---|---|---|'];
 const mine = ours.slice();
 for (const e of reference.filter((r) => r.state === 'kept')) {
   const i = mine.findIndex((o) => o.code === e.code && Math.abs(o.times[1] - e.times[1]) < MATCH_SECONDS * 1000);
@@ -175,6 +184,11 @@ for (const e of reference.filter((r) => r.state === 'kept')) {
   row.drop.push(Math.abs(o.drop - e.drop) * 100);
   row.perKm.push(...e.speeds.map((s) => 1 / s));
   row.covers += o.cover === e.cover;
+  const off = [0, 1, 2].map((k) => (o.times[k] - e.times[k]) / 1000);
+  if (minutes >= 60 || Math.max(...off.map(Math.abs)) > 30 || o.cover !== e.cover)
+    slow.push(`| ${e.code} ${iso(e.times[1]).slice(0, 16).replace('T', ' ')} | ${minutes.toFixed(0)} min | ` +
+      `${off.map((x) => (x >= 0 ? '+' : '') + x.toFixed(1)).join(', ')} | ${e.speeds.map((v) => (10 / v).toFixed(1)).join(', ')} | ` +
+      `${(e.magnitude * 100).toFixed(1)}% ${e.cover}, ${(o.magnitude * 100).toFixed(1)}% ${o.cover} |`);
 }
 for (const o of mine) {
   const e = reference.find((r) => r.code === o.code && Math.abs(o.times[1] - r.times[1]) < MATCH_SECONDS * 1000);
@@ -195,6 +209,8 @@ table.push('', `${kept} events kept by the reference from ${iso(START).slice(0, 
   `${reference.filter((r) => r.state === 'faint').length} taking less than 10%); ` +
   `${unmatched.length === 0 ? 'every one found by both.' : `${unmatched.length} found by one side only:`}`);
 for (const u of unmatched) table.push(`- ${u}`);
+if (slow.length > 2) table.push('', 'The events an hour long or longer, any whose contacts differ by more than half a minute, ' +
+  'and any whose cover differs:', '', ...slow);
 writeFileSync(mdPath, table.join('\n') + '\n');
 const all = rows.flatMap((r) => r.contacts);
 console.log(`mutual: ${kept} events, contacts median ${fix(median(all))} s, max ${fix(most(all))} s, ${unmatched.length} unmatched`);

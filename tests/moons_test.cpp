@@ -272,10 +272,11 @@ const Span *mutualNear(const std::vector<Span> &spans, const MutualCase &c) {
     return nullptr;
 }
 
-// Every mutual event of December 2026 and two total ones of August 2027: each the reference keeps
-// found with its contacts within half a minute and its greatest within ten seconds, its magnitude
-// and drop within five points and its cover the same; none that it leaves out (Io's eclipse by
-// Ganymede on the 24th, 92% of its light, happens behind the disk).
+// Every mutual event of December 2026, two total ones of August 2027 and a slow one of the last
+// season: each the reference keeps found with its contacts within half a minute and its greatest
+// within ten seconds, its magnitude and drop within five points and its cover the same; none that
+// it leaves out (Io's eclipse by Ganymede on the 24th, 92% of its light, happens behind the
+// disk).
 TEST(MutualEvents, EachWhereTheReferenceFindsIt) {
     using enum Cover;
     // clang-format off
@@ -320,6 +321,11 @@ TEST(MutualEvents, EachWhereTheReferenceFindsIt) {
         {"3o2", "2027-08-03 13:43:19", "2027-08-03 14:10:52", "2027-08-03 14:39:46", 100.0, TOTAL, "2027-08-03 14:04:11", "2027-08-03 14:17:36", 100.0, true},
         {"3e2", "2027-08-10 08:10:22", "2027-08-10 08:37:12", "2027-08-10 09:02:48", 100.0, TOTAL, "2027-08-10 08:34:43", "2027-08-10 08:39:40", 100.0, true},
     };
+    // Europa and Io moving nearly together for three hours: the gap closes, opens a little and
+    // closes deeper.
+    const MutualCase slow[] = {
+        {"2o1", "2014-12-12 23:12:29", "2014-12-13 01:51:52", "2014-12-13 02:19:59", 80.2, PARTIAL, nullptr, nullptr, 69.3, true},
+    };
     // clang-format on
     const auto check = [](const std::vector<Span> &spans, const MutualCase &c) {
         const Span *s = mutualNear(spans, c);
@@ -347,7 +353,8 @@ TEST(MutualEvents, EachWhereTheReferenceFindsIt) {
     // December's are all of its events, August's two of them.
     for (const auto &[cases, from, days, all] :
          {std::tuple{std::span<const MutualCase>(december), "2026-12-01 00:00:00", 31.0, true},
-          std::tuple{std::span<const MutualCase>(august), "2027-08-03 00:00:00", 8.0, false}}) {
+          std::tuple{std::span<const MutualCase>(august), "2027-08-03 00:00:00", 8.0, false},
+          std::tuple{std::span<const MutualCase>(slow), "2014-12-12 12:00:00", 1.0, true}}) {
         const double day = dayOf(from);
         const std::vector<Span> spans =
             findMutualSpans(planetsForDays(day - 1, day + days + 1), day, day + days);

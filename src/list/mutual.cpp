@@ -5,9 +5,9 @@
 // scaled to the farther's distance; for an eclipse, the farther moon's from the Sun and the
 // umbra of the nearer's shadow where it passes, the Sun's disk finite. Each moon is taken where
 // it was when the light seen left it, and the shadow's caster where it stood as that sunlight
-// passed it. The function cannot change faster than two moons close on each other, so the search
-// steps as far as that allows and refines each change of sign by bisection, as the moons'
-// other events are found.
+// passed it. The function cannot fall faster than two moons close on each other, nor bend down
+// faster than they turn about Jupiter, so the search steps as far as that allows and refines
+// each change of sign by bisection, as the moons' other events are found.
 #include "list/mutual.h"
 #include "ephemeris/roots.h"
 #include "ephemeris/timebase.h"
@@ -45,6 +45,7 @@ constexpr double BENDING_ROOM = 1.5;
 constexpr double LEAST_STEP_DAYS = 15.0 / 86400; // no event worth seeing is briefer
 constexpr double REFINED_DAYS = 1e-6;            // about 0.1 s
 constexpr double SLOPE_DAYS = 1e-5;              // about a second: the greatest, flat, to that
+constexpr double LOOK_DAYS = 5.0 / 1440;         // an event's gap changes its course no faster
 // The covered moon's disk, sampled in rings of equal area and sectors, for the light an eclipse
 // takes from it.
 constexpr int RINGS = 16, SECTORS = 32;
@@ -169,8 +170,21 @@ bool hiddenAt(const PlanetTable &planets, What kind, const Disks &d, double day)
 void addEvent(const PlanetTable &planets, What kind, int one, int other, double begins, double ends,
               std::vector<Span> &spans) {
     const auto at = [&](double day) { return disksAt(planets, kind, one, other, day); };
-    const double greatest = bisect(begins, ends, SLOPE_DAYS,
-                                   [&](double t) { return gap(at(t + SLOPE_DAYS)) < gap(at(t)); });
+    // A slow event, two moons moving nearly together for hours, may close in twice: the gap is
+    // looked at every few minutes across it, and the least it has refined where its slope turns.
+    const int looks = static_cast<int>(std::ceil((ends - begins) / LOOK_DAYS));
+    double least = begins, leastGap = gap(at(begins));
+    for (int i = 1; i <= looks; i++) {
+        const double t = begins + (ends - begins) * i / looks, g = gap(at(t));
+        if (g < leastGap) {
+            least = t;
+            leastGap = g;
+        }
+    }
+    const double reach = (ends - begins) / looks;
+    const double greatest =
+        bisect(std::max(begins, least - reach), std::min(ends, least + reach), SLOPE_DAYS,
+               [&](double t) { return gap(at(t + SLOPE_DAYS)) < gap(at(t)); });
     const Disks d = at(greatest);
     Mutual m = {d.front, d.back, {greatest, 0, hiddenAt(planets, kind, d, greatest)},
                 0,       0,      Cover::PARTIAL,
