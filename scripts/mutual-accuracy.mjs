@@ -2,9 +2,10 @@
 // The moons' mutual events of --transits --moons against the same events found on Astronomy
 // Engine's places (jupiter-sight.mjs): each moon where it was when the light seen left it, the
 // shadow's caster where it stood as that sunlight passed it, both iterated; the disks' distance
-// in the sky, or from the shadow's axis, stepped through at most an hour and at least 15 s at a
-// time and bisected at each contact; the greatest by a look a minute, then ternary search about
-// the least; the light an eclipse takes averaged over a square grid on the covered moon's disk.
+// in the sky, or from the shadow's axis, stepped through at most an hour and at least a second
+// at a time and bisected at each contact; the greatest by a look a minute, then ternary search
+// about the least; the light an eclipse takes averaged over a square grid on the covered moon's
+// disk.
 // Run by scripts/accuracy:
 //   node mutual-accuracy.mjs DUMP YYYY-MM-DDTHH:MM:SSZ DAYS OUT_MD
 // or for the reference's own events over DAYS days from a moment, as the tests hold them:
@@ -102,7 +103,7 @@ function referenceEvents(start, days) {
       let t = start, now = f(kind, t, a, b), since = null;
       while (t < end) {
         const far = Number.isFinite(now) ? Math.abs(now) * KM / 40 * 1000 : 3600000;
-        const next = Math.min(end, t + Math.max(15000, Math.min(3600000, far)));
+        const next = Math.min(end, t + Math.max(1000, Math.min(3600000, far)));
         const then = f(kind, next, a, b);
         if ((then < 0) !== (now < 0)) {
           const inside = now < 0;

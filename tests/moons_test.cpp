@@ -393,3 +393,40 @@ TEST(MutualEvents, TheSeasonHoldsItsEvents) {
                                 dayOf("2030-06-01 00:00:00"), dayOf("2030-07-01 00:00:00"))
                     .empty());
 }
+
+// The same events whatever the window they are searched in, down to a graze of the umbra ten
+// seconds long (Io in Europa's, 2015-03-02 12:09:55, a fifth of its light lost to the penumbra):
+// a day at a time over three weeks of the last season as in one search.
+TEST(MutualEvents, TheSameWhateverTheWindow) {
+    const double first = dayOf("2015-02-18 12:00:00");
+    const PlanetTable planets = planetsForDays(first - 1, first + 22);
+    const std::vector<Span> whole = findMutualSpans(planets, first, first + 21);
+    ASSERT_GT(whole.size(), 10u);
+    // The graze from a window starting every two hours of the day before it.
+    const double graze = dayOf("2015-03-02 12:09:56");
+    for (int hours = 2; hours <= 24; hours += 2) {
+        const std::vector<Span> found = findMutualSpans(planets, graze - hours / 24.0, graze + 1);
+        EXPECT_TRUE(std::any_of(
+            found.begin(), found.end(),
+            [&](const Span &s) { return std::fabs(s.mutual.greatest.day - graze) < 5.0 / 86400; }))
+            << hours << " hours before";
+    }
+    for (int day = 0; day < 20; day++) {
+        const double from = first + day + 0.75, to = from + 1;
+        const std::vector<Span> part = findMutualSpans(planets, from, to);
+        for (const Span &s : part)
+            EXPECT_NE(std::find_if(whole.begin(), whole.end(),
+                                   [&](const Span &w) {
+                                       return w.what == s.what && w.mutual.by == s.mutual.by &&
+                                              std::fabs(w.mutual.greatest.day -
+                                                        s.mutual.greatest.day) < 1.0 / 86400;
+                                   }),
+                      whole.end())
+                << "day " << day << ": " << s.mutual.greatest.day;
+        EXPECT_EQ(part.size(), std::count_if(whole.begin(), whole.end(),
+                                             [&](const Span &w) {
+                                                 return from <= w.begins.day && w.ends.day <= to;
+                                             }))
+            << "day " << day;
+    }
+}

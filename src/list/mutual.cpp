@@ -42,7 +42,7 @@ constexpr double CLOSING_ROOM = 1.1;
 // room.
 constexpr double MOON_ACCELERATION_KM_S2[MOON_COUNT] = {7.13e-4, 2.81e-4, 1.106e-4, 3.58e-5};
 constexpr double BENDING_ROOM = 1.5;
-constexpr double LEAST_STEP_DAYS = 15.0 / 86400; // no event worth seeing is briefer
+constexpr double LEAST_STEP_DAYS = 1.0 / 86400; // no graze of the umbra is briefer
 constexpr double REFINED_DAYS = 1e-6;            // about 0.1 s
 constexpr double SLOPE_DAYS = 1e-5;              // about a second: the greatest, flat, to that
 constexpr double LOOK_DAYS = 5.0 / 1440;         // an event's gap changes its course no faster
