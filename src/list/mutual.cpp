@@ -30,9 +30,9 @@ constexpr double SUN_RADIUS_KM = 695700;                                        
 // degree to it, pass too far apart for one to cover another: the search over 2024-2029 finds
 // none beyond 1.6 degrees. Outside a season nothing is searched.
 constexpr double SEASON_DEGREES = 2.0;
-constexpr double SEASON_STEP_DAYS = 7;     // the look a week that finds a season
+constexpr double SEASON_STEP_DAYS = 28;    // the look every four weeks that finds a season
 constexpr double SEASON_REACH_DAYS = 2000; // longer than any season
-constexpr double SEASON_EDGE_DAYS = 1e-3;
+constexpr double SEASON_EDGE_DAYS = 0.01;
 // Each moon's speed about Jupiter, km a second: two close on each other no faster than their sum,
 // with a tenth for the turning lines of sight.
 constexpr double MOON_SPEED_KM_S[MOON_COUNT] = {17.34, 13.74, 10.88, 8.21};
@@ -43,9 +43,9 @@ constexpr double CLOSING_ROOM = 1.1;
 constexpr double MOON_ACCELERATION_KM_S2[MOON_COUNT] = {7.13e-4, 2.81e-4, 1.106e-4, 3.58e-5};
 constexpr double BENDING_ROOM = 1.5;
 constexpr double LEAST_STEP_DAYS = 1.0 / 86400; // no graze of the umbra is briefer
-constexpr double REFINED_DAYS = 1e-6;            // about 0.1 s
-constexpr double SLOPE_DAYS = 1e-5;              // about a second: the greatest, flat, to that
-constexpr double LOOK_DAYS = 5.0 / 1440;         // an event's gap changes its course no faster
+constexpr double REFINED_DAYS = 1e-6;           // about 0.1 s
+constexpr double SLOPE_DAYS = 1e-5;             // about a second: the greatest, flat, to that
+constexpr double LOOK_DAYS = 5.0 / 1440;        // an event's gap changes its course no faster
 // The covered moon's disk, sampled in rings of equal area and sectors, for the light an eclipse
 // takes from it.
 constexpr int RINGS = 16, SECTORS = 32;

@@ -21,7 +21,7 @@ struct Season {
 };
 
 // Whether the days from `from` to `to` fall within a season, and if so that season's span; the
-// planets from a table that covers them. Outside a season it costs a look a week.
+// planets from a table that covers them. Outside a season it costs a look every four weeks.
 bool seasonOf(const PlanetTable &planets, double from, double to, Season &season);
 
 // The mutual events that begin and end within [from, to] (day counts, UT), in the order they
