@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -382,11 +383,17 @@ TEST(MutualEvents, TheSeasonHoldsItsEvents) {
     // Not more than a year and a half either side of the equinox.
     EXPECT_GT(season.begins, dayOf("2025-06-01 00:00:00"));
     EXPECT_LT(season.ends, dayOf("2028-12-01 00:00:00"));
-    // A window from outside that reaches into it finds the same season.
+    // Every window within it, or from outside reaching into it, names the same days.
     Season reached = {0, 0};
-    ASSERT_TRUE(seasonFor("2025-01-01 00:00:00", 366, reached));
-    EXPECT_NEAR(reached.begins, season.begins, 1);
-    EXPECT_NEAR(reached.ends, season.ends, 1);
+    for (const auto &[from, days] : {std::pair{"2025-01-01 00:00:00", 366.0},
+                                     {"2025-09-01 00:00:00", 1.0},
+                                     {"2026-06-01 00:00:00", 30.0},
+                                     {"2026-12-19 18:00:00", 1.0},
+                                     {"2027-12-01 07:00:00", 2.0}}) {
+        ASSERT_TRUE(seasonFor(from, days, reached)) << from;
+        EXPECT_EQ(reached.begins, season.begins) << from;
+        EXPECT_EQ(reached.ends, season.ends) << from;
+    }
     EXPECT_FALSE(seasonFor("2030-01-01 00:00:00", 366, reached));
     EXPECT_TRUE(findMutualSpans(planetsForDays(dayOf("2030-06-01 00:00:00") - 1,
                                                dayOf("2030-07-01 00:00:00") + 1),

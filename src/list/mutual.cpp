@@ -32,7 +32,7 @@ constexpr double SUN_RADIUS_KM = 695700;                                        
 constexpr double SEASON_DEGREES = 2.0;
 constexpr double SEASON_STEP_DAYS = 28;    // the look every four weeks that finds a season
 constexpr double SEASON_REACH_DAYS = 2000; // longer than any season
-constexpr double SEASON_EDGE_DAYS = 0.01;
+constexpr double SEASON_EDGE_DAYS = 1e-6;
 // Each moon's speed about Jupiter, km a second: two close on each other no faster than their sum,
 // with a tenth for the turning lines of sight.
 constexpr double MOON_SPEED_KM_S[MOON_COUNT] = {17.34, 13.74, 10.88, 8.21};
