@@ -99,8 +99,8 @@ constexpr Option OPTIONS[] = {
     {MOONS, nullptr, "--moons", false, IN_TRANSITS, 0, 0, 0, "--moons",
      "with --transits: also the transits, shadows, eclipses and\n"
      "occultations of Io, Europa, Ganymede and Callisto, and in\n"
-     "their seasons (2025-28, 2031-34) the mutual events: one moon\n"
-     "occulting (2o3) or eclipsing (3e1) another, at their\n"
+     "their seasons (2025-28, 2031-34) the mutual events: one\n"
+     "moon occulting (2o3) or eclipsing (3e1) another, at their\n"
      "greatest the share hidden and the light lost"},
     {ICS, nullptr, "--ics", false, IN_TRANSITS, 0, 0, 0, "--ics",
      "with --transits: write the list as an iCalendar (RFC 5545)\n"
