@@ -30,6 +30,7 @@
 #include "ephemeris/transits.h"
 #include "list/meridian.h"
 #include "list/mutual.h"
+#include "list/names.h"
 #include "list/phenomena.h"
 #include "list/planets.h"
 #include "list/sky.h"
@@ -187,16 +188,14 @@ bool dumpMutual(const char *line) {
     const double day = daysSince1900(utc);
     const double start = static_cast<double>(timegm(&utc));
     const auto seconds = [&](double d) { return start + (d - day) * SECONDS_PER_DAY; };
-    const char *const covers[] = {"partial", "annular", "total"};
     std::size_t count = 0;
     for (const Span &s : findMutualSpans(planetsForDays(day - 0.5, day + days + 0.5), day - 0.5,
                                          day + days + 0.5)) {
         const Mutual &m = s.mutual;
         if (m.greatest.day < day || m.greatest.day >= day + days) continue;
-        std::printf("event %d%c%d %.3f %.3f %.3f %.4f %s %.4f\n", m.by + 1,
-                    s.what == What::MUTUAL_OCCULTATION ? 'o' : 'e', m.of + 1, seconds(s.begins.day),
-                    seconds(m.greatest.day), seconds(s.ends.day), m.magnitude,
-                    covers[static_cast<int>(m.cover)], m.drop);
+        std::printf("event %s %.3f %.3f %.3f %.4f %s %.4f\n", mutualCode(s).c_str(),
+                    seconds(s.begins.day), seconds(m.greatest.day), seconds(s.ends.day),
+                    m.magnitude, COVER_NAMES[static_cast<int>(m.cover)], m.drop);
         count++;
     }
     std::printf("mutual %zu\n", count);

@@ -8,6 +8,9 @@
 // Io, Europa, Ganymede and Callisto, as the theory numbers them.
 constexpr int MOON_COUNT = 4;
 
+// Their radii (IAU), in km.
+inline constexpr double MOON_RADIUS_KM[MOON_COUNT] = {1821.6, 1560.8, 2631.2, 2410.3};
+
 // Its mean motion, radians a day.
 double meanMotion(int moon);
 

@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr double KM_PER_AU = 149597870.7;
-constexpr double MOON_RADIUS_KM[MOON_COUNT] = {1821.6, 1560.8, 2631.2, 2410.3}; // IAU
-constexpr double SUN_RADIUS_KM = 695700;                                        // IAU, nominal
+constexpr double SUN_RADIUS_KM = 695700; // IAU, nominal
 // Beyond this height of both the Earth (for occultations) and the Sun (for eclipses) above the
 // plane of Jupiter's equator, seen from Jupiter, the moons' orbits, tilted a few tenths of a
 // degree to it, pass too far apart for one to cover another: the search over 2024-2029 finds

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double KM_PER_AU = 149597870.7;
 // Jupiter's radii (IAU, at one bar), the equatorial in AU.
 constexpr double EQUATORIAL_RADIUS_AU = 71492 / KM_PER_AU, POLAR_TO_EQUATORIAL = 66854.0 / 71492;
 // The fastest each function can change, in equatorial radii a day: the moon's speed about
@@ -28,8 +27,6 @@ constexpr double FASTEST_RADII_PER_DAY[MOON_COUNT] = {25, 20, 16, 12};
 constexpr double LEAST_STEP_DAYS = 1.0 / 1440;
 constexpr double REFINED_DAYS = 1e-7; // about 0.01 s
 constexpr double EQUATORIAL_RADIUS_KM = 71492;
-// The moons' radii (IAU), the most by which a pass can miss and still graze.
-constexpr double MOON_RADIUS_KM[MOON_COUNT] = {1821.6, 1560.8, 2631.2, 2410.3};
 // The step over which a function's slope is judged, in finding its least value.
 constexpr double SLOPE_DAYS = 1e-5; // about a second
 // A closest pass is said to the minute, and its depth changes by metres over seconds about it:

@@ -9,6 +9,7 @@
 #include <vector>
 
 constexpr double LIGHT_DAYS_PER_AU = 1 / 173.1446326846693;
+constexpr double KM_PER_AU = 149597870.7;
 
 struct Planets {
     Vector earth, jupiter; // AU from the Sun's centre
