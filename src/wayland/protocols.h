@@ -7,5 +7,5 @@
 // The layer shell's header names a parameter "namespace", which C++ reserves: the name is
 // changed for the header alone, which is read as the scanner wrote it.
 #define namespace layerNamespace
-#include "layer-shell.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
