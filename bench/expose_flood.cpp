@@ -5,7 +5,7 @@
 // Usage: expose_flood [EVENTS] [mixed]
 #include "applet/applet.h"
 #include "art/sheet.h"
-#include "dock/dock.h"
+#include "x11/x11.h"
 #include "processes.h"
 
 #include <ctime>
@@ -41,9 +41,8 @@ int main(int argc, char **argv) {
     const int events = argc > 1 ? std::atoi(argv[1]) : 100000;
     const bool mixed = argc > 2 && std::strcmp(argv[2], "mixed") == 0;
     char *appArgv[] = {const_cast<char *>("vandrel"), const_cast<char *>("150"), nullptr};
-    connectDisplay(2, appArgv);
-    createDockWindow(2, appArgv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                     "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", 1);
+    if (!openDisplay(nullptr)) return 1;
+    createDockWindow(appArgv, 1);
     Display *client = XOpenDisplay(nullptr);
     if (!client) return 1;
     int counter = 0;

@@ -7,7 +7,7 @@
 // month before and carried at each update (to 150, the same face).
 #include "applet/applet.h"
 #include "art/sheet.h"
-#include "dock/dock.h"
+#include "x11/x11.h"
 #include "ephemeris/ephemeris.h"
 
 #include <chrono>
@@ -61,19 +61,14 @@ int main(int argc, char **argv) {
     const bool windowed = argc > 3 && std::strcmp(argv[3], "-w") == 0;
     const bool measured = argc > 3 && std::strcmp(argv[3], "--measured") == 0;
     char *appArgv[] = {const_cast<char *>("vandrel"), const_cast<char *>("150"), nullptr};
-    connectDisplay(2, appArgv);
-    if (windowed) {
-        const char *const colors[] = {"#181818", "#79bdbf", "#ffbf50", "#ff0000", "#c5a6ff"};
-        createWindowedFace(2, appArgv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, colors,
-                           scale, nullptr);
-    } else {
-        createDockWindow(2, appArgv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                         "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", scale);
-    }
+    if (!openDisplay(nullptr)) return 1;
+    if (windowed)
+        createWindowedFace(appArgv, scale, nullptr);
+    else
+        createDockWindow(appArgv, scale);
     spotLongitude = 150;
     spotMeasured = measured;
     spotMeasurement = {148, 36525 - 31.5, 2}; // 1999-12-01, 150.07 at the frozen moment
-    std::memcpy(satelliteLetters, "IEGC", 4);
     updateSky();
     int counter = FIRST_UPDATE_COUNTER;
     // The first exposures and lazy allocations. No round trip after them: libX11 would then keep

@@ -8,7 +8,9 @@
 #include "list/request.h"
 #include "list/transit_list.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -33,7 +35,12 @@ int main(int argc, char **argv) {
     std::string wrong;
     switch (line.mode) {
     case Mode::HELP:
+        // Longer than the stream's buffer, the help meets a full disk before closeOutput does,
+        // which would no longer know why.
+        errno = 0;
         printHelp(stdout);
+        if (std::ferror(stdout) && errno != 0)
+            fatal(std::string("cannot write to standard output: ") + std::strerror(errno));
         closeOutput();
         return 0;
     case Mode::VERSION:
@@ -51,5 +58,5 @@ int main(int argc, char **argv) {
     case Mode::APPLET:
         break;
     }
-    return runApplet(argc, argv, line);
+    return runApplet(argv, line);
 }

@@ -222,6 +222,29 @@ TEST(Applet, UnreachableDisplayIsFatalBeforeTheArgumentTest) {
     }
 }
 
+// With no display named and nothing answering, the one line says what was tried, and libwayland
+// adds no line of its own.
+TEST(Applet, NothingToShowItOnSaysWhatWasTried) {
+    const struct {
+        std::vector<std::string> env;
+        std::string said;
+    } cases[] = {
+        {{"DISPLAY", "WAYLAND_DISPLAY"}, "(DISPLAY and WAYLAND_DISPLAY are not set)"},
+        {{"DISPLAY", "WAYLAND_DISPLAY=no-such-compositor", "XDG_RUNTIME_DIR=/nonexistent"},
+         "(DISPLAY is not set, and no Wayland compositor answers at no-such-compositor)"},
+        {{"DISPLAY=", "WAYLAND_DISPLAY=no-such-compositor", "XDG_RUNTIME_DIR"},
+         "(DISPLAY is not set, and no Wayland compositor answers at no-such-compositor: "
+         "XDG_RUNTIME_DIR is not set)"},
+    };
+    for (const auto &c : cases) {
+        Child app = spawn({builtVandrel(), "80"}, c.env);
+        const int status = waitForExit(app, 10);
+        ASSERT_NE(status, -1);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(readAll(app.err), builtVandrel() + ": can't open display " + c.said + "\n");
+    }
+}
+
 class RunningApplet : public FrozenAppletTest {
   protected:
     void SetUp() override {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Frames composed on the real sheet pixmap and read back from the server, against pictures
 // assembled from the artwork's tables and the worked positions.
-#include "dock_fixture.h"
+#include "x11_fixture.h"
 
 #include "applet/applet.h"
 #include "art/pixels.h"
@@ -15,9 +15,12 @@ namespace {
 
 class Compose : public DockOnXvfb {
   protected:
-    void SetUp() override {
-        DockOnXvfb::SetUp();
-        std::memcpy(satelliteLetters, "IEGC", 4);
+    void SetUp() override { DockOnXvfb::SetUp(); }
+
+    // The frame of the sky as the test set it, planned and replayed on the sheet.
+    void composeFrame() {
+        planFrame();
+        replayFrame(currentFrame());
     }
 
     // want is the face at its own size; the sheet holds it at the fixture's scale.
@@ -77,6 +80,7 @@ TEST_F(Compose, AFrameIsItsCopiesAndNothingMore) {
 TEST_F(Compose, APassAnswersInputEventsWithNothing) {
     computeEphemeris(36525.0);
     spotLongitude = 150;
+    planFrame();
     XSync(dock.display, False);
     XEvent drained;
     while (XPending(dock.display)) XNextEvent(dock.display, &drained); // the first exposures
@@ -99,6 +103,7 @@ TEST_F(Compose, APassAnswersInputEventsWithNothing) {
 TEST_F(Compose, AFloodOfExposuresAndMadeUpEventsIsOneRepaint) {
     computeEphemeris(36525.0);
     spotLongitude = 150;
+    planFrame();
     XSync(dock.display, False);
     XEvent drained;
     while (XPending(dock.display)) XNextEvent(dock.display, &drained);
@@ -198,9 +203,9 @@ TEST_F(ComposeThreeTimes, TheSameFrameEnlargedInTheSameRequests) {
 TEST(TileFrame, IsTheFaceOfTheSamePlanClearOutsideTheShape) {
     std::vector<Argb> sheet = decodeSheet(masterSheetXpm);
     ASSERT_EQ(sheet.size(), static_cast<size_t>(SHEET_WIDTH * SHEET_HEIGHT));
-    std::memcpy(satelliteLetters, "IEGC", 4);
     computeEphemeris(36525.0);
     spotLongitude = 150;
+    planFrame();
     const FramePlan &frame = currentFrame();
     for (int i = 0; i < frame.count; i++) copySheetPixels(sheet, frame.copies[i]);
     for (int scale : {1, 3}) {
@@ -225,8 +230,10 @@ TEST(TileFrame, IsTheFaceOfTheSamePlanClearOutsideTheShape) {
     // Ten seconds later the sky has moved and the picture has not; with the spot moved, it has.
     const unsigned long version = frame.version;
     computeEphemeris(36525.0 + 10.0 / SECONDS_PER_DAY);
+    planFrame();
     EXPECT_EQ(currentFrame().version, version);
     spotLongitude = 180;
+    planFrame();
     EXPECT_EQ(currentFrame().version, version + 1);
 }
 

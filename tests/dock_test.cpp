@@ -3,8 +3,8 @@
 // connection, not taken from the toolkit's own records.
 #include <gtest/gtest.h>
 
-#include "dock/dock.h"
-#include "dock_fixture.h"
+#include "x11/x11.h"
+#include "x11_fixture.h"
 #include "window_tree.h"
 
 #include <X11/Xatom.h>
@@ -17,43 +17,12 @@ namespace {
 
 using Dock = DockOnXvfb;
 
-struct Picked {
-    std::vector<const char *> args; // after the program name
-    const char *argument;           // the one picked from them, or null
-};
-
-// Each line, after the program name, against what a reading of the command line picks from it.
-void expectPicks(const char *(*pick)(char *const *), const std::vector<Picked> &cases) {
-    for (const auto &c : cases) {
-        std::vector<char *> argv = {const_cast<char *>("vandrel")};
-        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
-        argv.push_back(nullptr);
-        const char *got = pick(argv.data());
-        if (c.argument == nullptr)
-            EXPECT_EQ(got, nullptr) << "with " << c.args.size() << " arguments";
-        else
-            EXPECT_STREQ(got, c.argument);
-    }
-}
-
-// Which display the line names, as the connection finds it before anything else is read.
-TEST(DisplayName, LastDisplayArgumentWins) {
-    const std::vector<Picked> cases = {
-        // null: the default display
-        {{}, nullptr},
-        {{"80"}, nullptr},
-        {{"-display", "A", "80"}, "A"},
-        {{"80", "-display", ":1"}, ":1"},
-        {{"-display", "A", "-display", "B"}, "B"},
-        {{"-display", "A", "-display"}, nullptr},
-        {{"-display"}, nullptr},
-        {{"-display", "-display", "B"}, "B"},
-        {{"-Display", "A"}, nullptr},
-    };
-    expectPicks(scanDisplayName, cases);
-    // The program name itself is never taken for the option.
-    char *const named[] = {const_cast<char *>("-display"), const_cast<char *>("A"), nullptr};
-    EXPECT_EQ(scanDisplayName(named), nullptr);
+// One copy on the sheet, as a frame of one.
+void copySheetArea(int srcX, int srcY, int width, int height, int destX, int destY) {
+    FramePlan frame = {};
+    frame.copies[0] = {{srcX, srcY, width, height}, {destX, destY}};
+    frame.count = 1;
+    replayFrame(frame);
 }
 
 std::vector<XRectangle> boundingShape(Display *display, Window window) {
@@ -170,26 +139,6 @@ TEST_F(Dock, SheetLoadsAsDrawn) {
     EXPECT_EQ(dock.sheetAttributes.height, 148u);
 }
 
-// A sheet that names them is drawn in the colours handed over, whatever colour its lines give
-// the symbol, and in its own colours elsewhere.
-TEST_F(Dock, ColourSymbolsAreDrawnInTheColoursHandedToTheLoader) {
-    const char *const sheet[] = {"3 3 3 1",
-                                 ".\ts BackColor c #FFFFFF",
-                                 "+\ts DataColor c #FFFFFF",
-                                 "o\tc #00FF00",
-                                 ".+o",
-                                 ".+o",
-                                 ".+o"};
-    const char *const colors[COLOR_SYMBOLS] = {"#181818", "#79bdbf", "#ffbf50", "#ff0000",
-                                               "#c5a6ff"};
-    loadSheet(sheet, colors);
-    XSync(dock.display, False);
-    const Face got = readFace(observer, dock.masterSheet, 0, 0, 3);
-    EXPECT_EQ(got.at(0, 1), 0x181818u);
-    EXPECT_EQ(got.at(1, 1), 0xFFBF50u);
-    EXPECT_EQ(got.at(2, 1), 0x00FF00u);
-}
-
 TEST_F(Dock, ASheetThatWillNotLoadIsFatal) {
     // Colours that no colour database knows: libXpm fails the load. The dying child gets a
     // connection of its own: a forked copy of this one would break the parent's.
@@ -197,14 +146,12 @@ TEST_F(Dock, ASheetThatWillNotLoadIsFatal) {
     const char *const badName[] = {"1 1 1 1", ".\tc nosuchcolour", "."};
     const char *const badHex[] = {"1 1 1 1", ".\tc #NOTACOLOUR", "."};
     for (const char *const *sheet : {badName, badHex})
-        EXPECT_EXIT(createDockWindow(2, argv, sheet, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                                     "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", 1),
-                    testing::ExitedWithCode(1), "^Not enough free colorcells.\n$");
+        EXPECT_EXIT(loadSheet(sheet), testing::ExitedWithCode(1),
+                    "^Not enough free colorcells.\n$");
     // One that cannot be enlarged is no face at 1x in a corner of the larger window.
     const char *const noSize[] = {"one by one", ".\tc #000000", "."};
-    EXPECT_EXIT(createDockWindow(2, argv, noSize, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                                 "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", 2),
-                testing::ExitedWithCode(1),
+    dock.scale = 2;
+    EXPECT_EXIT(loadSheet(noSize), testing::ExitedWithCode(1),
                 "^vandrel: the sprite sheet cannot be read to draw it 2 "
                 "times larger\n$");
 }

@@ -2,7 +2,7 @@
 // The applet under abuse: hostile arguments, an Expose storm, its X server dying, and a long
 // run of passes; it must neither crash, hang, spin nor grow.
 #include "applet_fixture.h"
-#include "dock_fixture.h"
+#include "x11_fixture.h"
 #include "frozen_applet.h"
 #include "processes.h"
 #include "waiting.h"

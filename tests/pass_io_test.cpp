@@ -2,7 +2,7 @@
 // The main loop's pass: what it asks of the kernel about the X connection, one write that sends
 // everything, one read, one wait for the socket to take the write, counted by standing in for
 // the C library's socket calls in this test program; and how often it updates the ephemeris.
-#include "dock_fixture.h"
+#include "x11_fixture.h"
 
 #include "applet/applet.h"
 #include "ephemeris/ephemeris.h"

@@ -16,6 +16,8 @@
 #include "window_tree.h"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -159,17 +161,19 @@ TEST_F(SwayTile, ShowsTheExactFaceAtItsCorner) {
         EXPECT_EQ(waitForTile(wayland, applet, c.x, c.y, c.pixelScale), "") << said;
         const std::string debug = endApplet(applet);
         const std::string side = std::to_string(64 * c.pixelScale);
-        // The tile may be drawn once before the compositor says which output it is on.
-        const size_t buffer = debug.rfind("create_buffer("),
-                     scaled = debug.rfind("set_buffer_scale(");
-        ASSERT_NE(buffer, std::string::npos) << said;
-        ASSERT_NE(scaled, std::string::npos) << said;
-        const std::string made = debug.substr(buffer, debug.find(')', buffer) - buffer);
-        EXPECT_NE(made.find(", 0, " + side + ", " + side + ", "), std::string::npos)
-            << said << ": " << made;
-        const std::string scale = "set_buffer_scale(" + std::to_string(c.outputScale) + ")";
-        EXPECT_EQ(debug.compare(scaled, scale.size(), scale), 0)
-            << said << ": " << debug.substr(scaled, scale.size());
+        // One buffer, drawn once at the output's scale from the first frame on: the clock is
+        // frozen, and the compositor saying which output the tile is on changes nothing.
+        const auto count = [&](const std::string &what) {
+            int n = 0;
+            for (size_t at = debug.find(what); at != std::string::npos;
+                 at = debug.find(what, at + 1))
+                n++;
+            return n;
+        };
+        EXPECT_EQ(count("create_buffer("), 1) << said;
+        EXPECT_EQ(count(", 0, " + side + ", " + side + ", "), 1) << said;
+        EXPECT_EQ(count("attach("), 1) << said;
+        EXPECT_EQ(count("set_buffer_scale(" + std::to_string(c.outputScale) + ")"), 1) << said;
         // Nothing else on standard error than the protocol's lines.
         for (size_t line = 0; line < debug.size(); line = debug.find('\n', line) + 1)
             EXPECT_EQ(debug[line], '[') << said << ": " << debug.substr(line, 80);
@@ -237,6 +241,37 @@ TEST_F(SwayTile, ComesBackWhenItsOutputGoes) {
     swaymsg({"create_output"});
     EXPECT_EQ(waitForTile(wayland, applet, -64, 0, 1, "HEADLESS-3"), "");
     EXPECT_EQ(waitForExit(applet, 0), -1) << "the applet ended: " << readAll(applet.err);
+}
+
+// --output puts the tile on the output it names rather than the focused one, and a name that no
+// output has ends it with a line that says which there are; margins that put the tile beyond the
+// output's edges, where the compositor would leave it unseen, are said.
+TEST_F(SwayTile, GoesOnTheOutputItIsToldOrSaysWhy) {
+    swaymsg({"create_output"});
+    swaymsg({"focus", "output", "HEADLESS-1"});
+    Child applet = startApplet(wayland, {"--output", "HEADLESS-2", "150"});
+    EXPECT_EQ(waitForTile(wayland, applet, -64, 0, 1, "HEADLESS-2"), "");
+    EXPECT_EQ(endApplet(applet), "");
+
+    Child unknown = startApplet(wayland, {"--output", "DP-9", "150"});
+    const int status = waitForExit(unknown, 30);
+    ASSERT_NE(status, -1) << "still running";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(readAll(unknown.err), "vandrel: no output is called DP-9 on this compositor (there "
+                                    "are HEADLESS-1, HEADLESS-2)\n");
+
+    Child far = startApplet(wayland, {"-geometry", "+700+0", "--output", "HEADLESS-1", "150"});
+    std::string said;
+    fcntl(far.err, F_SETFL, O_NONBLOCK);
+    waitUntil(30, [&] {
+        char buffer[256];
+        const ssize_t n = read(far.err, buffer, sizeof buffer);
+        if (n > 0) said.append(buffer, n);
+        return said.find('\n') != std::string::npos;
+    });
+    EXPECT_EQ(said, "vandrel: -geometry +700+0 puts the tile beyond the edges of the output "
+                    "HEADLESS-1: it cannot be seen\n");
+    EXPECT_EQ(waitForExit(far, 0), -1) << "the applet ended";
 }
 
 // labwc, the other compositor of Debian 13 that has the layer shell.

@@ -1,30 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// The frame plan: the copies on the sheet that make the face for the sky as it stands.
 #include "applet/applet.h"
 #include "applet/geometry.h"
 #include "art/regions.h"
-#include "dock/dock.h"
 #include "ephemeris/ephemeris.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 std::int32_t spotLongitude;
-char satelliteLetters[4];
 bool spotMeasured;
 SpotMeasurement spotMeasurement;
 
 namespace {
 
-// What the plan was made for.
-struct PlannedFor {
-    bool valid;
-    EphemerisState ephemeris;
-    std::int32_t spotLongitude;
-    char satelliteLetters[4];
-};
+// Labels of satellites I to IV.
+constexpr char SATELLITE_LETTERS[SATELLITE_COUNT] = {'I', 'E', 'G', 'C'};
 
-PlannedFor planned;
 FramePlan plan;
 
 void addCopy(const SheetRegion &from, int x, int y) {
@@ -43,7 +35,7 @@ void drawSatellites() {
             ephemeris.satelliteRadius[i], ephemeris.satelliteAngle[i], ephemeris.earthDeclination);
         if (!place.drawn) continue;
         addCopy(SATELLITE_DOT, place.x, place.y);
-        addCopy(letterCell(satelliteLetters[i]), place.x, LABEL_ROW);
+        addCopy(letterCell(SATELLITE_LETTERS[i]), place.x, LABEL_ROW);
     }
 }
 
@@ -54,15 +46,11 @@ void drawDistance() {
         addCopy(digitCell(cells[k]), DISTANCE_AT.x + GLYPH_WIDTH * k, DISTANCE_AT.y);
 }
 
-bool planIsCurrent() {
-    return planned.valid && std::memcmp(&planned.ephemeris, &ephemeris, sizeof ephemeris) == 0 &&
-           planned.spotLongitude == spotLongitude &&
-           std::memcmp(planned.satelliteLetters, satelliteLetters, sizeof satelliteLetters) == 0;
-}
-
 bool sameCopies(const FramePlan &a, const FramePlan &b) {
     return std::equal(a.copies, a.copies + a.count, b.copies, b.copies + b.count);
 }
+
+} // namespace
 
 void planFrame() {
     const FramePlan before = plan;
@@ -74,25 +62,11 @@ void planFrame() {
     addCopy(BLANK_STRIP, RIGHT_STRIP_AT.x, RIGHT_STRIP_AT.y);
     drawSatellites();
     drawDistance();
-    // The sky moves on with every update; the picture, by a pixel now and then.
-    if (!planned.valid || !sameCopies(before, plan)) plan.version++;
-    planned.ephemeris = ephemeris;
-    planned.spotLongitude = spotLongitude;
-    std::memcpy(planned.satelliteLetters, satelliteLetters, sizeof satelliteLetters);
-    planned.valid = true;
+    // The sky moves on with every update; the picture, by a pixel now and then. Plans count
+    // from 1, so that a side that has shown nothing yet takes the first.
+    if (before.version == 0 || !sameCopies(before, plan)) plan.version++;
 }
-
-} // namespace
 
 const FramePlan &currentFrame() {
-    if (!planIsCurrent()) planFrame();
     return plan;
-}
-
-void composeFrame() {
-    currentFrame();
-    for (int i = 0; i < plan.count; i++) {
-        const SheetCopy &c = plan.copies[i];
-        copySheetArea(c.from.x, c.from.y, c.from.width, c.from.height, c.to.x, c.to.y);
-    }
 }

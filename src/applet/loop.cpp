@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// The X side's loop: a pass every 10 ms, the sky updated every 102nd.
 #include "applet/applet.h"
-#include "dock/dock.h"
 #include "ephemeris/ephemeris.h"
+#include "x11/x11.h"
 
 #include <cstdlib>
 
@@ -21,6 +22,8 @@ bool ephemerisUpdateDue(int &updateCounter) {
     updateCounter++;
     return false;
 }
+
+namespace {
 
 // The applet reads no keys: pointer crossings, like clicks, are taken from the queue and left
 // alone, so the keyboard stays with the window the user chose. Any client may send any event:
@@ -50,11 +53,14 @@ bool handleEvent(const XEvent &event) {
     }
 }
 
+} // namespace
+
 // The spot moves by a degree in two or three weeks: carried once an update, never a pass.
 void updateSky() {
     updateEphemerisNow();
     if (spotMeasured)
         spotLongitude = wholeDegrees(carriedLongitude(spotMeasurement, ephemeris.day));
+    planFrame();
 }
 
 void runPass(int &updateCounter) {
@@ -74,7 +80,7 @@ void runPass(int &updateCounter) {
     // a client queued and whatever lies between them, still before this pass's frame.
     if (exposed) refreshWindows();
     continueRedocking();
-    composeFrame();
+    replayFrame(currentFrame());
     if (ephemerisUpdateDue(updateCounter)) updateSky();
     refreshWindows();
     // Everything the pass asked of the server leaves in one write, so the frame is on the screen

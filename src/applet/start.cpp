@@ -1,23 +1,43 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The applet's start-up: the display, the windows from the sheet, then the spot from the
-// command line, the first ephemeris and the main loop.
+// The applet's start-up: the home chosen and made, then the spot from the command line, the
+// first sky and the loop of that home.
 #include "applet/applet.h"
 #include "art/sheet.h"
-#include "dock/dock.h"
 #include "error/fatal.h"
 #include "wayland/tile.h"
+#include "x11/x11.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
-// Handed to the sheet loader for its colour symbols; the sheet as shipped names none of them.
-const char *const BACK_COLOR = "#181818";
-const char *const LABEL_COLOR = "#79bdbf";
-const char *const WIND_GUST_COLOR = "#ff0000";
-const char *const DATA_COLOR = "#ffbf50";
-const char *const STATION_TIME_COLOR = "#c5a6ff";
+// An environment variable's value, empty when it is unset.
+std::string environment(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Nothing answered a line that names no display: what was tried, so that the line says why.
+std::string nothingAnswers() {
+    const std::string x = environment("DISPLAY"), wayland = environment("WAYLAND_DISPLAY");
+    if (!x.empty()) return "can't open display " + x;
+    if (wayland.empty()) return "can't open display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    std::string why =
+        "can't open display (DISPLAY is not set, and no Wayland compositor answers at " + wayland;
+    if (wayland[0] != '/' && environment("XDG_RUNTIME_DIR").empty())
+        why += ": XDG_RUNTIME_DIR is not set";
+    return why + ")";
+}
+
+// On X, the window manager places the dock's tile and the window's screen: a line that asks
+// otherwise is refused before anything is shown.
+Home onX(const CommandLine &line, Home home) {
+    if (line.geometry && home == Home::DOCK) fatal(GEOMETRY_REFUSED);
+    if (line.output) fatal(OUTPUT_REFUSED);
+    return home;
+}
 
 // The spot's longitude, date and drift as the face takes them, and the first sky.
 void takeSpot(const Spot &spot) {
@@ -26,56 +46,60 @@ void takeSpot(const Spot &spot) {
     spotMeasured = spot.dated;
     if (!spot.dated) spotLongitude = static_cast<std::int32_t>(spot.longitude);
     spotMeasurement = {spot.longitude, spot.day, spot.drift};
-    std::memcpy(satelliteLetters, "IEGC", sizeof satelliteLetters);
     updateSky();
 }
 
 } // namespace
 
-int runApplet(int argc, char **argv, const CommandLine &line) {
-    // X when the line names it (-display, -w); else a Wayland desk's own tile where the
-    // compositor offers the layer shell; else X, as on any desk without Wayland.
-    bool windowed = line.windowed;
-    if (!windowed && line.display == nullptr) {
-        switch (connectWayland()) {
-        case WaylandDesk::LAYER_SHELL:
-            if (line.spot.from == SpotFrom::NOWHERE) {
-                std::puts(USAGE);
-                return 1;
-            }
-            createTile(masterSheetXpm, line.scale, line.geometry ? &line.position : nullptr);
-            takeSpot(line.spot);
-            runTileLoop();
-        case WaylandDesk::NO_LAYER_SHELL:
-            if (!openDisplay(argv))
-                fatal(std::string("this Wayland compositor does not offer the layer-shell protocol "
-                                  "(") +
-                      LAYER_SHELL_NAME +
-                      ") for a tile, and no X display answers for a window: run it on a "
-                      "compositor that does (sway, labwc, Hyprland, KWin...) or with XWayland");
-            warn(std::string("this Wayland compositor does not offer the layer-shell protocol (") +
-                 LAYER_SHELL_NAME + "): the face is shown in a window through X instead");
-            windowed = true;
-            break;
-        case WaylandDesk::NONE:
-            break;
-        }
+Home chooseHome(const CommandLine &line) {
+    const Home x = line.windowed ? Home::WINDOW : Home::DOCK;
+    if (line.windowed || line.display) {
+        onX(line, x);
+        if (!openDisplay(line.display))
+            fatal(line.display ? std::string("can't open display ") + line.display
+                               : nothingAnswers());
+        return x;
     }
-    if (line.geometry && !windowed) fatal(GEOMETRY_REFUSED);
-    if (dock.display == nullptr) connectDisplay(argc, argv);
-    if (windowed) {
-        const char *const colors[COLOR_SYMBOLS] = {BACK_COLOR, LABEL_COLOR, DATA_COLOR,
-                                                   WIND_GUST_COLOR, STATION_TIME_COLOR};
-        createWindowedFace(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, colors,
-                           line.scale, line.geometry);
-    } else {
-        createDockWindow(argc, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, BACK_COLOR,
-                         LABEL_COLOR, WIND_GUST_COLOR, DATA_COLOR, STATION_TIME_COLOR, line.scale);
+    switch (connectWayland()) {
+    case WaylandDesk::LAYER_SHELL:
+        return Home::TILE;
+    case WaylandDesk::NO_LAYER_SHELL:
+        onX(line, Home::WINDOW);
+        if (!openDisplay(nullptr))
+            fatal(std::string("this Wayland compositor does not offer the layer-shell protocol (") +
+                  LAYER_SHELL_NAME +
+                  ") for a tile, and no X display answers for a window: run it on a compositor "
+                  "that does (sway, labwc, Hyprland, KWin...) or with XWayland");
+        warn(std::string("this Wayland compositor does not offer the layer-shell protocol (") +
+             LAYER_SHELL_NAME + "): the face is shown in a window through X instead");
+        return Home::WINDOW;
+    case WaylandDesk::NONE:
+        break;
+    }
+    onX(line, x);
+    if (!openDisplay(nullptr)) fatal(nothingAnswers());
+    return x;
+}
+
+int runApplet(char **argv, const CommandLine &line) {
+    const Home home = chooseHome(line);
+    const Position *place = line.geometry ? &line.position : nullptr;
+    switch (home) {
+    case Home::DOCK:
+        createDockWindow(argv, line.scale);
+        break;
+    case Home::WINDOW:
+        createWindowedFace(argv, line.scale, place);
+        break;
+    case Home::TILE:
+        createTile(masterSheetXpm, line.scale, place, line.output);
+        break;
     }
     if (line.spot.from == SpotFrom::NOWHERE) {
         std::puts(USAGE);
         return 1;
     }
     takeSpot(line.spot);
+    if (home == Home::TILE) runTileLoop();
     runMainLoop();
 }

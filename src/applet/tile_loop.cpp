@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The main loop of the Wayland tile: the X applet's passes, with the frame composed in the
-// program's own memory and sent only when it changed, since a compositor keeps the last buffer
-// it was given and redraws nothing by itself; the pass's pause is its wait on the compositor.
+// The Wayland tile's loop. A compositor keeps the last buffer it was given and redraws nothing by
+// itself, so the tile has nothing to do between the sky's updates but answer the compositor: it
+// sleeps until the next update or until the compositor sends something.
 #include "applet/applet.h"
 #include "wayland/tile.h"
 
+#include <algorithm>
+#include <chrono>
+
 void runTileLoop() {
-    int updateCounter = FIRST_UPDATE_COUNTER;
-    unsigned long composed = 0; // the version of the frame on the sheet; plans count from 1
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::milliseconds(UPDATE_PERIOD_MS);
+    Clock::time_point next = Clock::now() + period; // start-up made the first sky
     for (;;) {
-        const FramePlan &frame = currentFrame();
-        const bool changed = frame.version != composed;
-        if (changed) {
-            for (int i = 0; i < frame.count; i++) copySheetPixels(tile.sheet, frame.copies[i]);
-            composed = frame.version;
+        if (Clock::now() >= next) {
+            updateSky();
+            next = Clock::now() + period;
         }
-        if (ephemerisUpdateDue(updateCounter)) updateSky();
-        showTile(changed);
-        awaitWayland(PASS_SLEEP_US / 1000);
+        showTile(currentFrame());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+        // One more millisecond, so that the wait does not end just short of the update.
+        awaitWayland(static_cast<int>(std::clamp<long long>(left + 1, 0, UPDATE_PERIOD_MS)));
     }
 }

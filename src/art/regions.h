@@ -20,6 +20,18 @@ struct SheetCopy {
     bool operator==(const SheetCopy &) const = default;
 };
 
+// Background, marker, two strips, four dots, four labels, seven glyphs.
+constexpr int MAX_FRAME_COPIES = 19;
+
+// The frame as the copies that compose it, planned when the sky is updated and replayed by each
+// display side. version counts the pictures: it goes up only when the copies differ from the
+// last plan's, which is how a side that keeps the picture itself knows to send a new one.
+struct FramePlan {
+    SheetCopy copies[MAX_FRAME_COPIES];
+    int count;
+    unsigned long version;
+};
+
 constexpr int SHEET_WIDTH = 134;
 constexpr int SHEET_HEIGHT = 148;
 

@@ -16,6 +16,7 @@ enum OptionId {
     DISPLAY,
     WINDOWED,
     GEOMETRY,
+    OUTPUT,
     SCALE,
     TRANSITS,
     FROM,
@@ -71,6 +72,9 @@ constexpr Option OPTIONS[] = {
      "with -w or on Wayland: put the window or the tile at X,Y;\n"
      "a negative X or Y counts from the right or bottom edge of\n"
      "the screen (a Wayland tile is at the top right without it)"},
+    {OUTPUT, nullptr, "--output", true, IN_APPLET, 0, 0, 0, "--output NAME",
+     "on Wayland: put the tile on the output NAME, as wlr-randr\n"
+     "names them (DP-1, HDMI-A-1...), not the focused one"},
     {SCALE, nullptr, "--scale", true, IN_APPLET, 1, 4, 1, "--scale N",
      "draw the tile N times larger, N from %1$d to %2$d"},
     // Its numbers are the days'; the longitude and the days are words of their own.
@@ -203,6 +207,10 @@ std::string take(const Given &g, CommandLine &line) {
     case WINDOWED:
         line.windowed = true;
         return "";
+    case OUTPUT:
+        if (g.value == nullptr || *g.value == '\0') return "--output needs the name of an output";
+        line.output = g.value;
+        return "";
     case GEOMETRY:
         if (g.value == nullptr) return "-geometry needs a position, +X+Y";
         if (!readPosition(g.value, line.position))
@@ -234,7 +242,7 @@ std::string take(const Given &g, CommandLine &line) {
         if (g.value == nullptr) return std::string("--at needs a place, ") + PLACE_FORM;
         return readPlace(g.value, line);
     case DISPLAY:
-        // As the display's own scan reads it: the last one, which may have nothing after it.
+        // The last one; with nothing after it, the default display, as X programs read it.
         line.display = g.value;
         return "";
     default:
@@ -317,8 +325,7 @@ CommandLine readCommandLine(char *const *argv) {
         if (g.option == nullptr)
             return refused(quotedWord(g.word) + " is not an option (see --help)");
         // Every option once, so that none is silently overruled; but X's own two, -display and
-        // -geometry, whose last one wins in every X program (the display's own scan of the line
-        // reads it so too).
+        // -geometry, whose last one wins in every X program.
         if (g.option->id != DISPLAY && g.option->id != GEOMETRY &&
             std::find(taken.begin(), taken.end(), g.option->id) != taken.end())
             return refused(std::string(g.word) + " is given twice");
@@ -342,6 +349,7 @@ CommandLine readCommandLine(char *const *argv) {
     // Without -w, only a Wayland tile takes it, and -display asks for X.
     if (line.geometry && !line.windowed && line.display != nullptr)
         return refused(GEOMETRY_REFUSED);
+    if (line.output && (line.windowed || line.display != nullptr)) return refused(OUTPUT_REFUSED);
     if (line.spot.driftGiven && !line.spot.dated)
         return refused("--drift goes only with --measured: a drift from when? (see --help)");
     if (line.spot.from == SpotFrom::FALLBACK && plain.empty())

@@ -14,6 +14,9 @@
 // -geometry on X without -w.
 constexpr const char *GEOMETRY_REFUSED =
     "-geometry goes only with -w or a Wayland tile: a dock places the tile itself (see --help)";
+// --output on X.
+constexpr const char *OUTPUT_REFUSED =
+    "--output goes only with a Wayland tile: on X the window manager chooses the screen";
 constexpr const char *USAGE = "usage: vandrel <spot position>\n  spot position in lat. (e.g. 80)";
 
 enum class Mode { APPLET, TRANSITS, HELP, VERSION, REFUSED };
@@ -24,11 +27,12 @@ struct CommandLine {
     Spot spot;
     // The applet.
     int scale = 1;
-    const char *display = nullptr;  // the last -display's name; connectDisplay finds it itself
+    const char *display = nullptr;  // the last -display's name
     bool windowed = false;          // an ordinary window instead of a dock tile
     const char *geometry = nullptr; // its position, or the Wayland tile's: "+X+Y" with either
                                     // sign, or null; as given, for X, and as read
     Position position = {};
+    const char *output = nullptr; // the Wayland output the tile goes on, or null
     // The transit list.
     int days = 0;
     const char *fromWord = nullptr;     // --from as given, null without it

@@ -61,16 +61,20 @@ void dropBuffers() {
     for (TileBuffer &b : tile.buffers) dropBuffer(b);
 }
 
-void showTile(bool frameChanged) {
+void showTile(const FramePlan &frame) {
     keepSurface();
-    if (frameChanged) tile.redraw = true;
-    if (!tile.surface || !tile.configured || !tile.redraw) return;
-    const int bufferScale = tileBufferScale();
-    const int pixelScale = tile.scale * bufferScale;
+    if (frame.version != tile.composed) {
+        for (int i = 0; i < frame.count; i++) copySheetPixels(tile.sheet, frame.copies[i]);
+        tile.composed = frame.version;
+        tile.redraw = true;
+    }
+    const int scale = bufferScale();
+    if (!tile.surface || !tile.configured || !(tile.redraw || scale != tile.shownScale)) return;
+    const int pixelScale = tile.scale * scale;
     TileBuffer *b = freeBuffer(FACE.width * pixelScale);
-    if (b == nullptr) return; // still redraw: the next pass tries again
+    if (b == nullptr) return; // still to draw: the compositor's release wakes the next try
     drawFace(tile.sheet, shapeMask, pixelScale, b->pixels);
-    wl_surface_set_buffer_scale(tile.surface, bufferScale);
+    wl_surface_set_buffer_scale(tile.surface, scale);
     wl_surface_attach(tile.surface, b->buffer, 0, 0);
     if (wl_surface_get_version(tile.surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
         wl_surface_damage_buffer(tile.surface, 0, 0, b->side, b->side);
@@ -79,4 +83,5 @@ void showTile(bool frameChanged) {
     wl_surface_commit(tile.surface);
     b->busy = true;
     tile.redraw = false;
+    tile.shownScale = scale;
 }

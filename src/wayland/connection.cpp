@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,9 +17,10 @@ TileContext tile;
 
 namespace {
 
-// The versions asked for: wl_surface.damage_buffer came in 4, wl_output's scale in 2.
+// The versions asked for: wl_surface.damage_buffer came in 4, wl_output's scale in 2 and its
+// name in 4.
 constexpr std::uint32_t COMPOSITOR_VERSION = 4;
-constexpr std::uint32_t OUTPUT_VERSION = 2;
+constexpr std::uint32_t OUTPUT_VERSION = 4;
 constexpr std::uint32_t SHM_VERSION = 1;
 constexpr std::uint32_t LAYER_SHELL_VERSION = 1;
 // No screen has more; a larger scale would only ask for buffers of gigabytes.
@@ -30,18 +32,29 @@ T *bind(wl_registry *registry, std::uint32_t name, const wl_interface *interface
     return static_cast<T *>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
-void outputGeometry(void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *,
-                    const char *, int32_t) {}
-void outputMode(void *, wl_output *, uint32_t, int32_t, int32_t, int32_t) {}
-void outputDone(void *, wl_output *) {}
-void outputScale(void *, wl_output *output, int32_t factor) {
-    for (TileOutput &o : tile.outputs)
-        if (o.output == output) o.scale = std::clamp(factor, 1, MAX_OUTPUT_SCALE);
-    tile.redraw = true; // the buffer's scale is chosen again as the next frame is drawn
+// A quarter turn swaps the mode's sides; the geometry comes before the modes.
+void outputGeometry(void *data, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t,
+                    const char *, const char *, int32_t transform) {
+    static_cast<TileOutput *>(data)->turned = transform % 2 == 1;
 }
-void outputName(void *, wl_output *, const char *) {}
+void outputMode(void *data, wl_output *, uint32_t flags, int32_t width, int32_t height, int32_t) {
+    TileOutput &o = *static_cast<TileOutput *>(data);
+    if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+    o.width = o.turned ? height : width;
+    o.height = o.turned ? width : height;
+}
+void outputDone(void *, wl_output *) {}
+// The buffer's scale is chosen again as the next frame is drawn; a change on an output that
+// does not hold the tile changes nothing.
+void outputScale(void *data, wl_output *, int32_t factor) {
+    static_cast<TileOutput *>(data)->scale = std::clamp(factor, 1, MAX_OUTPUT_SCALE);
+}
+void outputName(void *data, wl_output *, const char *name) {
+    static_cast<TileOutput *>(data)->called = name;
+}
+void outputDescription(void *, wl_output *, const char *) {}
 const wl_output_listener OUTPUT_LISTENER = {outputGeometry, outputMode, outputDone,
-                                            outputScale,    outputName, outputName};
+                                            outputScale,    outputName, outputDescription};
 
 void global(void *, wl_registry *registry, std::uint32_t name, const char *interface,
             std::uint32_t version) {
@@ -56,8 +69,9 @@ void global(void *, wl_registry *registry, std::uint32_t name, const char *inter
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         wl_output *output =
             bind<wl_output>(registry, name, &wl_output_interface, version, OUTPUT_VERSION);
-        wl_output_add_listener(output, &OUTPUT_LISTENER, nullptr);
-        tile.outputs.push_back({output, name, 1, false});
+        TileOutput &o =
+            tile.outputs.emplace_back(TileOutput{output, name, "", 1, 0, 0, false, false});
+        wl_output_add_listener(output, &OUTPUT_LISTENER, &o);
     }
 }
 
@@ -74,7 +88,6 @@ void globalRemove(void *, wl_registry *, std::uint32_t name) {
     else
         wl_output_destroy(gone->output);
     tile.outputs.erase(gone);
-    tile.redraw = true;
 }
 
 const wl_registry_listener REGISTRY_LISTENER = {global, globalRemove};
@@ -85,12 +98,17 @@ const wl_registry_listener REGISTRY_LISTENER = {global, globalRemove};
           std::getenv("WAYLAND_DISPLAY"));
 }
 
+// libwayland's own lines (a missing XDG_RUNTIME_DIR, a protocol error) would stand beside the
+// program's one line, which says what failed.
+void quiet(const char *, va_list) {}
+
 } // namespace
 
 WaylandDesk connectWayland() {
     // libwayland would try "wayland-0" without it: only a Wayland session has it set.
     const char *named = std::getenv("WAYLAND_DISPLAY");
     if (named == nullptr || *named == '\0') return WaylandDesk::NONE;
+    wl_log_set_handler_client(quiet);
     tile.display = wl_display_connect(nullptr);
     if (tile.display == nullptr) return WaylandDesk::NONE;
     tile.registry = wl_display_get_registry(tile.display);

@@ -17,23 +17,47 @@ constexpr const char *TILE_NAMESPACE = "vandrel";
 constexpr std::uint32_t DEFAULT_ANCHOR =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
 
-int largestScale() {
-    int scale = 1;
-    for (const TileOutput &o : tile.outputs)
-        if (o.holdsTile) scale = std::max(scale, o.scale);
-    return scale;
+// The output --output names, or null while it is not there.
+TileOutput *namedOutput() {
+    for (TileOutput &o : tile.outputs)
+        if (tile.outputName && o.called == tile.outputName) return &o;
+    return nullptr;
 }
 
 void entered(void *, wl_surface *, wl_output *output) {
     for (TileOutput &o : tile.outputs)
         if (o.output == output) o.holdsTile = true;
-    tile.redraw = true;
 }
 
 void left(void *, wl_surface *, wl_output *output) {
     for (TileOutput &o : tile.outputs)
         if (o.output == output) o.holdsTile = false;
-    tile.redraw = true;
+}
+
+// Whether the tile, at its corner and margins, lies within the output's logical pixels; an
+// output whose size is not known yet is given the benefit of the doubt.
+bool fitsOn(const TileOutput &o) {
+    const int side = FACE.width * tile.scale;
+    return o.width == 0 ||
+           (tile.marginX + side <= o.width / o.scale && tile.marginY + side <= o.height / o.scale);
+}
+
+// A compositor puts a surface whose margins pass the output's edges beyond them, unseen, and
+// says nothing: the program says it, once.
+void warnIfOffEveryOutput() {
+    if (tile.marginsWarned) return;
+    const TileOutput *named = namedOutput();
+    bool fits = false;
+    for (const TileOutput &o : tile.outputs) fits = fits || ((!named || &o == named) && fitsOn(o));
+    if (fits || tile.outputs.empty()) return;
+    const bool right = tile.anchor & ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+    const bool bottom = tile.anchor & ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM;
+    warn(std::string("-geometry ") + (right ? "-" : "+") + std::to_string(tile.marginX) +
+         (bottom ? "-" : "+") + std::to_string(tile.marginY) +
+         " puts the tile beyond the edges of " +
+         (named ? "the output " + named->called : std::string("every output")) +
+         ": it cannot be seen");
+    tile.marginsWarned = true;
 }
 
 // Set by name: libwayland 1.22 added events that the compositor sends only from version 6, which
@@ -51,7 +75,13 @@ void configured(void *, zwlr_layer_surface_v1 *surface, std::uint32_t serial, st
     // The size is the tile's own, whatever the compositor suggests.
     zwlr_layer_surface_v1_ack_configure(surface, serial);
     tile.configured = true;
-    tile.redraw = true;
+    // A surface that shows the face already keeps its buffer: the acknowledgement goes with a
+    // commit of its own.
+    if (tile.shownScale != 0)
+        wl_surface_commit(tile.surface);
+    else
+        tile.redraw = true;
+    warnIfOffEveryOutput();
 }
 
 void closed(void *, zwlr_layer_surface_v1 *) {
@@ -67,8 +97,9 @@ void makeSurface() {
     wl_region *nothing = wl_compositor_create_region(tile.compositor);
     wl_surface_set_input_region(tile.surface, nothing);
     wl_region_destroy(nothing);
-    tile.layerSurface = zwlr_layer_shell_v1_get_layer_surface(tile.layerShell, tile.surface,
-                                                              nullptr, TILE_LAYER, TILE_NAMESPACE);
+    const TileOutput *named = namedOutput();
+    tile.layerSurface = zwlr_layer_shell_v1_get_layer_surface(
+        tile.layerShell, tile.surface, named ? named->output : nullptr, TILE_LAYER, TILE_NAMESPACE);
     zwlr_layer_surface_v1_add_listener(tile.layerSurface, &LAYER_SURFACE_LISTENER, nullptr);
     const std::uint32_t side = FACE.width * tile.scale;
     zwlr_layer_surface_v1_set_size(tile.layerSurface, side, side);
@@ -94,14 +125,24 @@ void dropSurface() {
     tile.layerSurface = nullptr;
     tile.surface = nullptr;
     for (TileOutput &o : tile.outputs) o.holdsTile = false;
+    tile.shownScale = 0;
 }
 
 } // namespace
 
-void createTile(const char *const *sheetXpm, int scale, const Position *place) {
+void createTile(const char *const *sheetXpm, int scale, const Position *place,
+                const char *outputName) {
     tile.sheet = decodeSheet(sheetXpm);
     if (tile.sheet.empty()) fatal("the sprite sheet cannot be read to draw the tile");
     tile.scale = scale;
+    tile.outputName = outputName;
+    if (outputName && !namedOutput()) {
+        std::string called;
+        for (const TileOutput &o : tile.outputs)
+            if (!o.called.empty()) called += (called.empty() ? "" : ", ") + o.called;
+        fatal(std::string("no output is called ") + outputName + " on this compositor" +
+              (called.empty() ? " (it names none)" : " (there are " + called + ")"));
+    }
     // As X places the -w window: a minus counts from the right or the bottom edge.
     tile.anchor = DEFAULT_ANCHOR;
     tile.marginX = tile.marginY = 0;
@@ -117,14 +158,22 @@ void createTile(const char *const *sheetXpm, int scale, const Position *place) {
 }
 
 // Called on every pass: a surface that the compositor closed is made anew once an output exists
-// to hold it, and the face is drawn on it when it is configured.
+// to hold it, the one --output names if it does.
 void keepSurface() {
     if (!tile.closed) return;
     if (tile.surface) dropSurface();
-    if (tile.outputs.empty()) return;
+    if (tile.outputs.empty() || (tile.outputName && !namedOutput())) return;
     makeSurface();
 }
 
-int tileBufferScale() {
-    return largestScale();
+// Drawn at the largest scale it may be shown at, never enlarged by the compositor.
+int bufferScale() {
+    int held = 0, all = 1;
+    for (const TileOutput &o : tile.outputs) {
+        if (o.holdsTile) held = std::max(held, o.scale);
+        all = std::max(all, o.scale);
+    }
+    if (held != 0) return held;
+    const TileOutput *named = namedOutput();
+    return named ? named->scale : all;
 }

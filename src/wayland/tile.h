@@ -6,9 +6,12 @@
 #pragma once
 
 #include "art/pixels.h"
+#include "art/regions.h"
 #include "cmdline/words.h"
 
 #include <cstdint>
+#include <list>
+#include <string>
 #include <vector>
 
 struct wl_display;
@@ -25,7 +28,10 @@ struct zwlr_layer_surface_v1;
 struct TileOutput {
     wl_output *output;
     std::uint32_t name; // the registry's
+    std::string called; // the compositor's name for it, as wlr-randr shows it
     int scale;
+    int width, height; // its current mode, in pixels, as its transform turns it; 0 until said
+    bool turned;       // a quarter turn, either way
     bool holdsTile;
 };
 
@@ -43,7 +49,7 @@ struct TileContext {
     wl_compositor *compositor;
     wl_shm *shm;
     zwlr_layer_shell_v1 *layerShell;
-    std::vector<TileOutput> outputs;
+    std::list<TileOutput> outputs; // each the data of its listener, which must not move
     wl_surface *surface;
     zwlr_layer_surface_v1 *layerSurface;
     TileBuffer buffers[2];
@@ -54,8 +60,11 @@ struct TileContext {
     int marginX, marginY;
     bool configured; // the compositor has said the surface may show a buffer
     bool closed;     // the compositor closed the surface, which waits for an output to be made anew
-    int bufferScale; // the largest scale of the outputs the tile is on
-    bool redraw;     // the surface needs the face again even if the face is unchanged
+    const char *outputName; // --output's, or null for the compositor's choice
+    int shownScale;         // the scale of the buffer the surface shows, 0 for none
+    bool redraw;            // the surface needs the face again even if the face is unchanged
+    bool marginsWarned;     // the line that the margins put the tile off every output is said
+    unsigned long composed; // the version of the frame plan on the sheet
     // The sheet, on which each frame is composed, as the X side composes it in the server.
     std::vector<Argb> sheet;
 };
@@ -73,21 +82,26 @@ WaylandDesk connectWayland();
 constexpr const char *LAYER_SHELL_NAME = "zwlr_layer_shell_v1";
 
 // The tile, 64 x scale logical pixels a side, at the corner and margins of place (null for the
-// top right), its sheet decoded from the XPM data.
-void createTile(const char *const *sheetXpm, int scale, const Position *place);
+// top right), on the output called outputName (null for the one the compositor chooses), its
+// sheet decoded from the XPM data. An output named that is not there ends the process with a
+// line that names those that are.
+void createTile(const char *const *sheetXpm, int scale, const Position *place,
+                const char *outputName);
 
 // Called on every pass: a surface that the compositor closed is made anew once an output exists
 // to hold it.
 void keepSurface();
 // Both buffers destroyed, whether the compositor released them or not.
 void dropBuffers();
-// The scale a buffer is drawn at: the largest of the outputs the tile is on.
-int tileBufferScale();
+// The scale a buffer is drawn at: the largest of the outputs the tile is on; before the
+// compositor has said which, the largest it may go to.
+int bufferScale();
 
 // The pass's pause: sends what the pass asked of the compositor, then waits up to milliseconds
 // for what it sends, and takes it; ends the process with one line when the compositor has gone.
 // What the compositor sends may end the pause early, never make it longer.
 void awaitWayland(int milliseconds);
-// Sends the face, drawn from the sheet, when frameChanged or the surface needs it, into a
-// buffer the compositor has released; with none released, the next pass tries again.
-void showTile(bool frameChanged);
+// Sends the face of frame, replayed on the sheet when it is a new picture, when it is new or
+// the surface needs it, into a buffer the compositor has released; with none released, the
+// compositor's release brings the next try.
+void showTile(const FramePlan &frame);

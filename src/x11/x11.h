@@ -4,6 +4,9 @@
 // frame buffer, and the one GC every copy uses.
 #pragma once
 
+#include "art/regions.h"
+#include "cmdline/words.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/xpm.h>
@@ -15,7 +18,6 @@ struct DockContext {
     Window mainWindow;
     Window iconWindow;
     Pixmap masterSheet;
-    Pixmap sheetMask;
     XpmAttributes sheetAttributes;
     GC gc;
     unsigned long whitePixel;
@@ -45,50 +47,38 @@ constexpr long EVENT_MASK = KeyPressMask | KeyReleaseMask | ButtonPressMask | Bu
 
 extern DockContext dock;
 
-// The display named by the last "-display" argument; null (the default) when there is none or
-// the last one has nothing after it.
-const char *scanDisplayName(char *const *argv);
-
-// The display of the line or DISPLAY; whether it answered.
-bool openDisplay(char **argv);
-// The same, ending the process with one line when it does not answer.
-void connectDisplay(int argc, char **argv);
+// The display named so, or DISPLAY's with null; whether it answered.
+bool openDisplay(const char *name);
 unsigned long lookupColor(const char *name);
 
-// masterSheet from the XPM data at dock.scale, the colours of the symbols "BackColor",
-// "LabelColor", "DataColor", "WindGustColor" and "StationTimeColor" given in that order; a sheet
-// that cannot be loaded ends the process.
-constexpr int COLOR_SYMBOLS = 5;
-void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBOLS]);
-// shapeBitmap from the mask data at dock.scale.
-void makeShapeBitmap(const unsigned char *maskBits, int maskWidth, int maskHeight);
+// masterSheet from the XPM data at dock.scale; a sheet that cannot be loaded ends the process.
+void loadSheet(const char *const *sheetXpm);
+// shapeBitmap from the compiled-in mask at dock.scale.
+void makeShapeBitmap();
 // A new icon window in the main window, shaped, selecting the events the loop acts on.
 Window createIconWindow();
 // WM_CLASS and WM_NAME of the main window from argv[0]; a name that cannot be made ends the
 // process.
 void nameMainWindow(char **argv);
+// WM_COMMAND of the main window: argv up to its null entry.
+void recordCommand(char **argv);
 // The GC of every copy, which raises no exposures.
 void createCopyGc();
 // Installs the X error handler that createDockWindow describes.
 void tolerateLostWindows();
 // Builds the sheet, both windows and their hints at scale times the artwork's size (every pixel
-// of sheetXpm and maskBits an N x N block), maps the main window, and installs an X error
+// of the sheet and the mask an N x N block), maps the main window, and installs an X error
 // handler that lets pass errors about a lost icon window (see replaceIconWindow) and ends the
 // process with one line when the main window is gone; every other error keeps Xlib's fatal
-// default.
-void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
-                      const unsigned char *maskBits, int maskWidth, int maskHeight,
-                      const char *backColor, const char *labelColor, const char *windGustColor,
-                      const char *dataColor, const char *stationTimeColor, int scale);
+// default. argv is the command that WM_COMMAND records.
+void createDockWindow(char **argv, int scale);
 
 // The same face in an ordinary top-level window, for desks without a dock: 64 x scale pixels a
 // side, shaped as the tile, in the normal state, with a minimum size equal to its maximum (so
 // that tiling window managers float it), kept off task bars and pagers, and closed by the window
-// manager's WM_DELETE_WINDOW. geometry, "+X+Y" with either sign or null, is its position as the
-// user gives it; without it the window manager places it. colors as loadSheet takes them.
-void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
-                        const unsigned char *maskBits, int maskWidth, int maskHeight,
-                        const char *const colors[COLOR_SYMBOLS], int scale, const char *geometry);
+// manager's WM_DELETE_WINDOW. place, or null for the window manager's choice, is where it goes:
+// a minus counts from the screen's right or bottom edge to the window's.
+void createWindowedFace(char **argv, int scale, const Position *place);
 // The server's word that a window now has this size: an ordinary window keeps the face whole in
 // its middle, its shape moving with it. True when the face moved and must be drawn again.
 bool windowResized(Window window, int width, int height);
@@ -112,12 +102,15 @@ void windowReparented(Window window, Window parent);
 // window the applet ends, with status 1 and a line on standard error.
 void windowDestroyed(Window window);
 
-// Defined here so that a frame's run of copies is one loop of requests with no call between.
-// Coordinates are the artwork's pixels; the sheet holds each as a block of dock.scale squared.
-inline void copySheetArea(int srcX, int srcY, int width, int height, int destX, int destY) {
+// The frame's copies on the sheet, one request each with no call between. Coordinates are the
+// artwork's pixels; the sheet holds each as a block of dock.scale squared.
+inline void replayFrame(const FramePlan &frame) {
     const int s = dock.scale;
-    XCopyArea(dock.display, dock.masterSheet, dock.masterSheet, dock.gc, srcX * s, srcY * s,
-              width * s, height * s, destX * s, destY * s);
+    for (int i = 0; i < frame.count; i++) {
+        const SheetCopy &c = frame.copies[i];
+        XCopyArea(dock.display, dock.masterSheet, dock.masterSheet, dock.gc, c.from.x * s,
+                  c.from.y * s, c.from.width * s, c.from.height * s, c.to.x * s, c.to.y * s);
+    }
 }
 void refreshWindows();
 // Sends every request queued in one write, then reads once what the server has sent, for the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The withdrawn main window and its icon window, their hints and the GC every copy uses.
-#include "dock/dock.h"
+#include "art/sheet.h"
+#include "x11/x11.h"
 #include "error/fatal.h"
 
 #include <X11/extensions/shape.h>
@@ -34,6 +35,12 @@ void createCopyGc() {
                         GCForeground | GCBackground | GCGraphicsExposures, &values);
 }
 
+void recordCommand(char **argv) {
+    int argc = 0;
+    while (argv[argc] != nullptr) argc++;
+    XSetCommand(dock.display, dock.mainWindow, argv, argc);
+}
+
 Window createIconWindow() {
     const XSizeHints &size = dock.sizeHints;
     Window icon = XCreateSimpleWindow(dock.display, dock.mainWindow, size.x, size.y, size.width,
@@ -43,14 +50,9 @@ Window createIconWindow() {
     return icon;
 }
 
-void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
-                      const unsigned char *maskBits, int maskWidth, int maskHeight,
-                      const char *backColor, const char *labelColor, const char *windGustColor,
-                      const char *dataColor, const char *stationTimeColor, int scale) {
-    const char *const colors[COLOR_SYMBOLS] = {backColor, labelColor, dataColor, windGustColor,
-                                               stationTimeColor};
+void createDockWindow(char **argv, int scale) {
     dock.scale = scale;
-    loadSheet(sheetXpm, colors);
+    loadSheet(masterSheetXpm);
     dock.shownWidth = dock.sheetAttributes.width;
     dock.shownHeight = dock.sheetAttributes.height;
 
@@ -60,9 +62,6 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
     size.y = 0;
     dock.whitePixel = lookupColor("white");
     dock.blackPixel = lookupColor("black");
-    int gravity = 0;
-    XWMGeometry(dock.display, dock.screen, "", nullptr, BORDER_WIDTH, &size, &size.x, &size.y,
-                &size.width, &size.height, &gravity);
     size.width = TILE_SIZE * scale;
     size.height = TILE_SIZE * scale;
 
@@ -74,7 +73,7 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
     nameMainWindow(argv);
     createCopyGc();
 
-    makeShapeBitmap(maskBits, maskWidth, maskHeight);
+    makeShapeBitmap();
     XShapeCombineMask(dock.display, dock.mainWindow, ShapeBounding, 0, 0, dock.shapeBitmap,
                       ShapeSet);
     dock.iconWindow = createIconWindow();
@@ -88,7 +87,7 @@ void createDockWindow(int argc, char **argv, const char *const *sheetXpm,
     hints.flags = StateHint | IconWindowHint | IconPositionHint | WindowGroupHint;
     XSetWMHints(dock.display, dock.mainWindow, &hints);
 
-    XSetCommand(dock.display, dock.mainWindow, argv, argc);
+    recordCommand(argv);
     XMapWindow(dock.display, dock.mainWindow);
     tolerateLostWindows();
 }

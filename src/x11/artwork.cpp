@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The artwork in the server: colours, the sheet pixmap and the shape bitmap, at the tile's scale.
 #include "art/enlarge.h"
-#include "dock/dock.h"
+#include "art/sheet.h"
+#include "x11/x11.h"
 #include "error/fatal.h"
 
 #include <cstdio>
@@ -12,9 +13,6 @@
 namespace {
 
 constexpr unsigned SHEET_CLOSENESS = 40000; // per RGB component, of 65535
-
-const char *const SYMBOL_NAMES[COLOR_SYMBOLS] = {"BackColor", "LabelColor", "DataColor",
-                                                 "WindGustColor", "StationTimeColor"};
 
 } // namespace
 
@@ -29,7 +27,7 @@ unsigned long lookupColor(const char *name) {
     return color.pixel;
 }
 
-void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBOLS]) {
+void loadSheet(const char *const *sheetXpm) {
     // The enlarged text lives only for the load: the server keeps the pixels.
     std::vector<std::string> enlarged;
     std::vector<const char *> lines;
@@ -42,35 +40,23 @@ void loadSheet(const char *const *sheetXpm, const char *const colors[COLOR_SYMBO
         for (const std::string &line : enlarged) lines.push_back(line.c_str());
         sheetXpm = lines.data();
     }
-
-    XpmColorSymbol symbols[COLOR_SYMBOLS];
-    for (int i = 0; i < COLOR_SYMBOLS; i++) {
-        symbols[i].name = const_cast<char *>(SYMBOL_NAMES[i]);
-        symbols[i].value = nullptr; // null: draw the symbol's colour with this pixel
-        symbols[i].pixel = lookupColor(colors[i]);
-    }
-
     XpmAttributes &a = dock.sheetAttributes;
-    a.numsymbols = COLOR_SYMBOLS;
-    a.colorsymbols = symbols;
     a.exactColors = False;
     a.closeness = SHEET_CLOSENESS;
-    a.valuemask = XpmSize | XpmColorSymbols | XpmReturnPixels | XpmReturnExtensions |
-                  XpmExactColors | XpmCloseness;
+    a.valuemask = XpmSize | XpmReturnPixels | XpmReturnExtensions | XpmExactColors | XpmCloseness;
     int status =
         XpmCreatePixmapFromData(dock.display, dock.rootWindow, const_cast<char **>(sheetXpm),
-                                &dock.masterSheet, &dock.sheetMask, &a);
-    a.colorsymbols = nullptr; // the array dies with this frame
+                                &dock.masterSheet, nullptr, &a);
     if (status != XpmSuccess) {
         // Said as X programs of old said it, without the program's name.
         stop("Not enough free colorcells.");
     }
 }
 
-void makeShapeBitmap(const unsigned char *maskBits, int maskWidth, int maskHeight) {
+void makeShapeBitmap() {
     const int s = dock.scale;
-    const std::vector<unsigned char> shape = enlargeBitmap(maskBits, maskWidth, maskHeight, s);
+    const std::vector<unsigned char> shape = enlargeBitmap(shapeMask, MASK_WIDTH, MASK_HEIGHT, s);
     dock.shapeBitmap = XCreateBitmapFromData(dock.display, dock.mainWindow,
                                              reinterpret_cast<const char *>(shape.data()),
-                                             maskWidth * s, maskHeight * s);
+                                             MASK_WIDTH * s, MASK_HEIGHT * s);
 }

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The face in an ordinary top-level window, for desks that have no dock for withdrawn windows:
 // its hints, keeping the face in its middle whatever size it is given, and closing it.
-#include "dock/dock.h"
+#include "art/sheet.h"
+#include "x11/x11.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
-
-#include <string>
 
 namespace {
 
@@ -26,12 +25,10 @@ void placeFace(int width, int height) {
 
 } // namespace
 
-void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
-                        const unsigned char *maskBits, int maskWidth, int maskHeight,
-                        const char *const colors[COLOR_SYMBOLS], int scale, const char *geometry) {
+void createWindowedFace(char **argv, int scale, const Position *place) {
     dock.scale = scale;
     dock.windowed = true;
-    loadSheet(sheetXpm, colors);
+    loadSheet(masterSheetXpm);
     dock.whitePixel = lookupColor("white");
     dock.blackPixel = lookupColor("black");
     const int side = TILE_SIZE * scale;
@@ -43,11 +40,16 @@ void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
     size.flags = PSize | PMinSize | PMaxSize;
     size.width = size.min_width = size.max_width = side;
     size.height = size.min_height = size.max_height = side;
-    if (geometry) {
-        const std::string sized = std::to_string(side) + "x" + std::to_string(side);
-        int width, height;
-        XWMGeometry(dock.display, dock.screen, geometry, sized.c_str(), 0, &size, &size.x, &size.y,
-                    &width, &height, &size.win_gravity);
+    if (place) {
+        // The corner the place counts from is the window's own, as its gravity tells the window
+        // manager.
+        const int right = DisplayWidth(dock.display, dock.screen) - side - place->x;
+        const int bottom = DisplayHeight(dock.display, dock.screen) - side - place->y;
+        size.x = place->fromRight ? right : place->x;
+        size.y = place->fromBottom ? bottom : place->y;
+        size.win_gravity = place->fromRight
+                               ? (place->fromBottom ? SouthEastGravity : NorthEastGravity)
+                               : (place->fromBottom ? SouthWestGravity : NorthWestGravity);
         size.flags |= USPosition | PWinGravity;
     }
     // Its background is the black of the face's panel: what a larger window shows around the
@@ -58,7 +60,7 @@ void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
     XSelectInput(dock.display, dock.mainWindow, EVENT_MASK);
     nameMainWindow(argv);
     createCopyGc();
-    makeShapeBitmap(maskBits, maskWidth, maskHeight);
+    makeShapeBitmap();
     placeFace(side, side);
 
     // The keyboard stays with the window the user chose: the applet takes no input.
@@ -78,7 +80,7 @@ void createWindowedFace(int argc, char **argv, const char *const *sheetXpm,
     XChangeProperty(dock.display, dock.mainWindow, atoms[NET_WM_STATE], XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char *>(state), 2);
 
-    XSetCommand(dock.display, dock.mainWindow, argv, argc);
+    recordCommand(argv);
     XMapWindow(dock.display, dock.mainWindow);
     tolerateLostWindows();
 }

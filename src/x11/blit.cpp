@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "dock/dock.h"
+#include "x11/x11.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The connection to the X server.
-#include "dock/dock.h"
+#include "x11/x11.h"
 #include "error/fatal.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
 DockContext dock;
 
@@ -19,24 +17,11 @@ int connectionLost(Display *display) {
 
 } // namespace
 
-const char *scanDisplayName(char *const *argv) {
-    const char *name = nullptr;
-    // The entry after "-display" is compared too, so "-display -display B" names B.
-    for (int i = 1; argv[i] != nullptr; i++)
-        if (std::strcmp(argv[i], "-display") == 0) name = argv[i + 1];
-    return name;
-}
-
-bool openDisplay(char **argv) {
-    dock.display = XOpenDisplay(scanDisplayName(argv));
+bool openDisplay(const char *name) {
+    dock.display = XOpenDisplay(name);
     if (dock.display == nullptr) return false;
     XSetIOErrorHandler(connectionLost);
     dock.screen = DefaultScreen(dock.display);
     dock.rootWindow = RootWindow(dock.display, dock.screen);
     return true;
-}
-
-void connectDisplay(int, char **argv) {
-    if (!openDisplay(argv))
-        fatal(std::string("can't open display ") + XDisplayName(scanDisplayName(argv)));
 }

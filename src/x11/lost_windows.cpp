@@ -2,7 +2,7 @@
 // When another client destroys our windows, or a window manager dies with its dock: the icon
 // window is replaced and docked again, the main window's loss ends the applet, and the errors
 // of requests already on their way to a lost window are let pass.
-#include "dock/dock.h"
+#include "x11/x11.h"
 #include "error/fatal.h"
 
 #include <X11/extensions/shape.h>

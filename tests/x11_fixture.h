@@ -7,7 +7,7 @@
 
 #include "applet/applet.h"
 #include "art/sheet.h"
-#include "dock/dock.h"
+#include "x11/x11.h"
 #include "ephemeris/ephemeris.h"
 #include "pictures.h"
 #include "virtual_display.h"
@@ -22,13 +22,9 @@ class DockOnXvfb : public testing::Test {
 
     void SetUp() override {
         server = startXvfb();
-        std::string option = "-display";
-        char *connectArgv[] = {const_cast<char *>(PROGRAM), option.data(), server.name.data(),
-                               nullptr};
         dock = DockContext{};
-        connectDisplay(3, connectArgv);
-        createDockWindow(2, argv, masterSheetXpm, shapeMask, MASK_WIDTH, MASK_HEIGHT, "#181818",
-                         "#79bdbf", "#ff0000", "#ffbf50", "#c5a6ff", scale);
+        ASSERT_TRUE(openDisplay(server.name.c_str()));
+        createDockWindow(argv, scale);
         XSync(dock.display, False);
         observer = XOpenDisplay(server.name.c_str());
         ASSERT_NE(observer, nullptr);
@@ -44,12 +40,12 @@ class DockOnXvfb : public testing::Test {
         dock = DockContext{};
     }
 
-    // What start-up does after the window is made: the spot, the labels, a first ephemeris,
-    // from the clock.
+    // What start-up does after the window is made: the spot, a first ephemeris from the clock,
+    // and its frame.
     void startApplet(int spot) {
         spotLongitude = spot;
-        std::memcpy(satelliteLetters, "IEGC", 4);
         updateEphemerisNow();
+        planFrame();
     }
 
     // The face as the sheet holds it: 64 x scale pixels a side.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Sending a pass's requests in one write, without libX11's own round trips.
-#include "dock/dock.h"
+#include "x11/x11.h"
 
 namespace {
 
