@@ -61,7 +61,8 @@ deb=$(ls "$tmp"/package/*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in ./usr/bin/vandrel ./usr/share/man/man1/vandrel.1.gz \
     ./usr/share/doc/vandrel/copyright ./usr/share/doc/vandrel/changelog.gz \
-    ./usr/share/doc/vandrel/README.md ./usr/share/applications/vandrel.desktop \
+    ./usr/share/doc/vandrel/README.md ./usr/share/doc/vandrel/docs/OBSERVING.md \
+    ./usr/share/doc/vandrel/docs/DESKS.md ./usr/share/applications/vandrel.desktop \
     ./usr/share/metainfo/org.vandrel.vandrel.metainfo.xml \
     ./usr/share/icons/hicolor/64x64/apps/vandrel.png; do
     grep -qx "$file" <<<"$contents" || fail "package lacks $file"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The README's and the manual page's examples, run as printed: each "$ " command with the lines
+// The user's pages' examples, run as printed: each "$ " command with the lines
 // shown after it, each applet started from a page, and each spot file a page writes out.
 #include <gtest/gtest.h>
 
@@ -63,11 +63,16 @@ std::vector<std::string> linesOf(const char *path) {
     return lines;
 }
 
-// The README's blocks: lines indented by four spaces after a blank line.
-Examples readmeExamples() {
+// The blocks of the user's Markdown pages, the README and the observer's guide: lines indented by
+// four spaces after a blank line.
+Examples markdownExamples() {
     std::vector<std::vector<std::string>> blocks;
     bool afterBlank = true, inBlock = false;
-    for (const std::string &line : linesOf(VANDREL_SOURCE_DIR "/README.md")) {
+    std::vector<std::string> lines = linesOf(VANDREL_SOURCE_DIR "/README.md");
+    lines.push_back("");
+    for (const std::string &line : linesOf(VANDREL_SOURCE_DIR "/docs/OBSERVING.md"))
+        lines.push_back(line);
+    for (const std::string &line : lines) {
         if (line.rfind("    ", 0) == 0 && (inBlock || afterBlank)) {
             if (!inBlock) blocks.emplace_back();
             inBlock = true;
@@ -165,10 +170,10 @@ void expectSpotFilesTaken(const Examples &page) {
     }
 }
 
-TEST(Pages, TheReadmesExamplesRunAsPrinted) {
-    const Examples readme = readmeExamples();
-    EXPECT_GE(readme.commands.size(), 2u);
-    EXPECT_EQ(readme.spotFiles.size(), 1u);
+TEST(Pages, TheMarkdownPagesExamplesRunAsPrinted) {
+    const Examples readme = markdownExamples();
+    EXPECT_GE(readme.commands.size(), 4u);
+    EXPECT_EQ(readme.spotFiles.size(), 2u);
     expectCommandsAsShown(readme);
     expectSpotFilesTaken(readme);
 }
