@@ -5,7 +5,7 @@
 // Usage: expose_flood [EVENTS] [mixed]
 #include "applet/applet.h"
 #include "art/sheet.h"
-#include "x11/x11.h"
+#include "x11/home.h"
 #include "processes.h"
 
 #include <ctime>
@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+// The X side's own names, as its files use them.
+using namespace x11;
 
 namespace {
 
@@ -41,12 +44,13 @@ int main(int argc, char **argv) {
     const int events = argc > 1 ? std::atoi(argv[1]) : 100000;
     const bool mixed = argc > 2 && std::strcmp(argv[2], "mixed") == 0;
     char *appArgv[] = {const_cast<char *>("vandrel"), const_cast<char *>("150"), nullptr};
-    if (!openDisplay(nullptr)) return 1;
-    createDockWindow(appArgv, 1);
+    if (!x11::connect(nullptr)) return 1;
+    x11::makeDock(appArgv, 1);
     Display *client = XOpenDisplay(nullptr);
     if (!client) return 1;
     int counter = 0;
-    for (int i = 0; i < 100; i++) runPass(counter); // the first exposures
+    for (int i = 0; i < 100; i++)
+        runPass(Home::DOCK, ephemerisUpdateDue(counter)); // the first exposures
     XSync(dock.display, False);
     const long residentBefore = residentKib();
 
@@ -64,7 +68,7 @@ int main(int argc, char **argv) {
     const double start = cpuSeconds();
     int passes = 0;
     while (XPending(dock.display)) {
-        runPass(counter);
+        runPass(Home::DOCK, ephemerisUpdateDue(counter));
         passes++;
     }
     const double seconds = cpuSeconds() - start;

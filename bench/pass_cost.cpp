@@ -7,7 +7,7 @@
 // month before and carried at each update (to 150, the same face).
 #include "applet/applet.h"
 #include "art/sheet.h"
-#include "x11/x11.h"
+#include "x11/home.h"
 #include "ephemeris/ephemeris.h"
 
 #include <chrono>
@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+// The X side's own names, as its files use them.
+using namespace x11;
 
 extern "C" {
 void *__libc_malloc(size_t);
@@ -52,7 +55,7 @@ extern "C" void *realloc(void *p, size_t n) {
 }
 
 __attribute__((noinline)) void measuredPasses(int passes, int &counter) {
-    for (int i = 0; i < passes; i++) runPass(counter);
+    for (int i = 0; i < passes; i++) runPass(Home::DOCK, ephemerisUpdateDue(counter));
 }
 
 int main(int argc, char **argv) {
@@ -61,11 +64,11 @@ int main(int argc, char **argv) {
     const bool windowed = argc > 3 && std::strcmp(argv[3], "-w") == 0;
     const bool measured = argc > 3 && std::strcmp(argv[3], "--measured") == 0;
     char *appArgv[] = {const_cast<char *>("vandrel"), const_cast<char *>("150"), nullptr};
-    if (!openDisplay(nullptr)) return 1;
+    if (!x11::connect(nullptr)) return 1;
     if (windowed)
-        createWindowedFace(appArgv, scale, nullptr);
+        x11::makeWindow(appArgv, scale, nullptr);
     else
-        createDockWindow(appArgv, scale);
+        x11::makeDock(appArgv, scale);
     spotLongitude = 150;
     spotMeasured = measured;
     spotMeasurement = {148, 36525 - 31.5, 2}; // 1999-12-01, 150.07 at the frozen moment
@@ -74,7 +77,7 @@ int main(int argc, char **argv) {
     // The first exposures and lazy allocations. No round trip after them: libX11 would then keep
     // the request on its list until some later event, and read the socket twice a pass for it,
     // as the applet, whose start-up ends in events, never does.
-    for (int i = 0; i < 1000; i++) runPass(counter);
+    for (int i = 0; i < 1000; i++) runPass(Home::DOCK, ephemerisUpdateDue(counter));
 
     unsigned long firstRequest = NextRequest(dock.display);
     auto start = std::chrono::steady_clock::now();

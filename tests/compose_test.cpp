@@ -93,7 +93,7 @@ TEST_F(Compose, APassAnswersInputEventsWithNothing) {
         }
     int counter = 0; // no update due
     unsigned long first = NextRequest(dock.display);
-    runPass(counter);
+    runPass(Home::DOCK, ephemerisUpdateDue(counter));
     EXPECT_EQ(NextRequest(dock.display) - first, 17u);
     EXPECT_EQ(XPending(dock.display), 0);
 }
@@ -125,7 +125,7 @@ TEST_F(Compose, AFloodOfExposuresAndMadeUpEventsIsOneRepaint) {
     }
     int counter = 0;
     unsigned long first = NextRequest(dock.display);
-    runPass(counter);
+    runPass(Home::DOCK, ephemerisUpdateDue(counter));
     // The pass's 17 requests and one copy to each window for all the exposures.
     EXPECT_EQ(NextRequest(dock.display) - first, 19u);
     EXPECT_EQ(XPending(dock.display), 0);
@@ -191,7 +191,7 @@ TEST_F(ComposeThreeTimes, TheSameFrameEnlargedInTheSameRequests) {
     while (XPending(dock.display)) XNextEvent(dock.display, &drained); // the first exposures
     int counter = 0;
     unsigned long first = NextRequest(dock.display);
-    runPass(counter);
+    runPass(Home::DOCK, ephemerisUpdateDue(counter));
     EXPECT_EQ(NextRequest(dock.display) - first, 17u);
     XSync(dock.display, False);
     EXPECT_EQ(faceWithin(observer, dock.mainWindow, enlarged(MILLENNIUM_150, 3), 10), "");

@@ -3,7 +3,7 @@
 // connection, not taken from the toolkit's own records.
 #include <gtest/gtest.h>
 
-#include "x11/x11.h"
+#include "x11/home.h"
 #include "x11_fixture.h"
 #include "window_tree.h"
 
@@ -12,6 +12,9 @@
 
 #include <string>
 #include <vector>
+
+// The X side's own names, as its files use them.
+using namespace x11;
 
 namespace {
 
@@ -260,7 +263,7 @@ TEST_P(Redock, AnIconWindowDestroyedUnderItIsForgivenAndReplaced) {
     XWindowAttributes main;
     XGetWindowAttributes(observer, dock.mainWindow, &main);
     EXPECT_EQ(main.map_state, IsUnmapped);
-    for (int pass = 0; pass < 30; pass++) continueRedocking();
+    for (int pass = 0; pass < 30; pass++) keepHome();
     XSync(dock.display, False);
     EXPECT_TRUE(waitViewable(observer, dock.mainWindow, 10));
 

@@ -149,10 +149,10 @@ TEST_F(Soak, SixtyThousandPassesHoldTheirMemory) {
     startApplet(150);
     int counter = FIRST_UPDATE_COUNTER;
     const int WARM_UP = 5000, PASSES = 60000;
-    for (int i = 0; i < WARM_UP; i++) runPass(counter);
+    for (int i = 0; i < WARM_UP; i++) runPass(Home::DOCK, ephemerisUpdateDue(counter));
     XSync(dock.display, False);
     long warm = heldKib();
-    for (int i = WARM_UP; i < PASSES; i++) runPass(counter);
+    for (int i = WARM_UP; i < PASSES; i++) runPass(Home::DOCK, ephemerisUpdateDue(counter));
     XSync(dock.display, False);
     long end = heldKib();
     EXPECT_LE(end - warm, SOAK_GROWTH_KIB)

@@ -70,7 +70,7 @@ TEST_F(PassIo, OneWriteAndOneReadAPass) {
     // response arrives: until then it reads the socket twice a time. The applet's own start-up
     // ends in the events of its map; an event of our own puts this connection where its is.
     sendOurselvesAnEvent();
-    for (int i = 0; i < 100; i++) runPass(counter);
+    for (int i = 0; i < 100; i++) runPass(Home::DOCK, ephemerisUpdateDue(counter));
     watched = ConnectionNumber(dock.display);
     // libX11 makes its round trip when about 61,400 requests are unanswered.
     const unsigned long until = NextRequest(dock.display) + 70000;
@@ -78,7 +78,7 @@ TEST_F(PassIo, OneWriteAndOneReadAPass) {
     for (int i = 0; NextRequest(dock.display) < until; i++, passes++) {
         calls = {};
         counting = true;
-        runPass(counter);
+        runPass(Home::DOCK, ephemerisUpdateDue(counter));
         counting = false;
         // The pause that stands between two passes of the applet, shortened from its 10 ms so
         // that the 4,000 passes take seconds: a span of idle time, as the socket sees in life,

@@ -7,13 +7,16 @@
 
 #include "applet/applet.h"
 #include "art/sheet.h"
-#include "x11/x11.h"
+#include "x11/home.h"
 #include "ephemeris/ephemeris.h"
 #include "pictures.h"
 #include "virtual_display.h"
 
 #include <cstring>
 #include <string>
+
+// The X side's own names, as its files use them.
+using namespace x11;
 
 class DockOnXvfb : public testing::Test {
   protected:
@@ -23,8 +26,8 @@ class DockOnXvfb : public testing::Test {
     void SetUp() override {
         server = startXvfb();
         dock = DockContext{};
-        ASSERT_TRUE(openDisplay(server.name.c_str()));
-        createDockWindow(argv, scale);
+        ASSERT_TRUE(x11::connect(server.name.c_str()));
+        x11::makeDock(argv, scale);
         XSync(dock.display, False);
         observer = XOpenDisplay(server.name.c_str());
         ASSERT_NE(observer, nullptr);

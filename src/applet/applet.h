@@ -35,15 +35,13 @@ void planFrame();
 const FramePlan &currentFrame();
 
 // The sky is updated about once a second: on the X side every 102nd pass of 10 ms, the first
-// pass included; the tile, which has no passes to count, at this period.
+// pass included; the tile, which sleeps between its passes, at this period.
 bool ephemerisUpdateDue(int &updateCounter);
 constexpr int FIRST_UPDATE_COUNTER = 101;
-constexpr unsigned PASS_SLEEP_US = 10000;
 constexpr int UPDATE_PERIOD_MS = 1020;
 
-// One pass of the X side without its closing sleep: events, the repaint they ask for, the
-// frame replayed, the due update, refresh, and the one write that sends it all.
-void runPass(int &updateCounter);
-[[noreturn]] void runMainLoop();
-// The tile's loop: it wakes for the next update or for what the compositor sends.
-[[noreturn]] void runTileLoop();
+// One pass, the same for every home: what the server or the compositor sent, the frame shown,
+// the sky updated when due. The home's loop pauses between passes: 10 ms on X, until the next
+// update or the compositor's next event on Wayland.
+void runPass(Home home, bool updateDue);
+[[noreturn]] void runLoop(Home home);

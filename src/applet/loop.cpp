@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The X side's loop: a pass every 10 ms, the sky updated every 102nd.
+// The loop that shows the face, one pass for every home: on X a pass every 10 ms, the sky updated
+// every 102nd; the Wayland tile asleep between passes, since a compositor keeps the last buffer
+// it was given and redraws nothing by itself, woken by the next update or by the compositor.
 #include "applet/applet.h"
 #include "ephemeris/ephemeris.h"
+#include "wayland/wayland.h"
 #include "x11/x11.h"
 
-#include <cstdlib>
-
-#include <unistd.h>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -23,38 +25,6 @@ bool ephemerisUpdateDue(int &updateCounter) {
     return false;
 }
 
-namespace {
-
-// The applet reads no keys: pointer crossings, like clicks, are taken from the queue and left
-// alone, so the keyboard stays with the window the user chose. Any client may send any event:
-// one that says a window was destroyed, moved to another parent or resized is believed only
-// when the server made it. A request to close is a client's message by nature, and is taken
-// from whoever sends it, as window managers do.
-bool handleEvent(const XEvent &event) {
-    switch (event.type) {
-    case Expose:
-        return true;
-    case ConfigureNotify:
-        return !event.xany.send_event &&
-               windowResized(event.xconfigure.window, event.xconfigure.width,
-                             event.xconfigure.height);
-    case ClientMessage:
-        if (asksToClose(event.xclient)) std::exit(0);
-        return false;
-    case DestroyNotify:
-        if (!event.xany.send_event) windowDestroyed(event.xdestroywindow.window);
-        return false;
-    case ReparentNotify:
-        if (!event.xany.send_event)
-            windowReparented(event.xreparent.window, event.xreparent.parent);
-        return false;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 // The spot moves by a degree in two or three weeks: carried once an update, never a pass.
 void updateSky() {
     updateEphemerisNow();
@@ -63,35 +33,38 @@ void updateSky() {
     planFrame();
 }
 
-void runPass(int &updateCounter) {
-    XEvent event;
-    bool exposed = false;
-    // While the tile is being docked again, what the server says now decides what this pass
-    // does: the new icon window may be gone already, and mapping the main window with it in
-    // the hints would have the window manager frame it as an ordinary window.
-    if (redocking()) XEventsQueued(dock.display, QueuedAfterReading);
-    // Otherwise the events that the last pass's flush read, and only those: taking them reads
-    // and writes nothing, and a client that streams events cannot hold the pass here.
-    for (int n = XQLength(dock.display); n > 0 && XQLength(dock.display) > 0; n--) {
-        XNextEvent(dock.display, &event);
-        exposed = handleEvent(event) || exposed;
+// The frame shown is the one planned before the pass: an update's picture is shown from the
+// next pass on.
+void runPass(Home home, bool updateDue) {
+    if (home == Home::TILE) {
+        wayland::takeEvents();
+        wayland::showFrame(currentFrame());
+    } else {
+        x11::takeEvents();
+        x11::showFrame(currentFrame());
     }
-    // Exposures are answered once the queue is empty: one repaint for all of them, however many
-    // a client queued and whatever lies between them, still before this pass's frame.
-    if (exposed) refreshWindows();
-    continueRedocking();
-    replayFrame(currentFrame());
-    if (ephemerisUpdateDue(updateCounter)) updateSky();
-    refreshWindows();
-    // Everything the pass asked of the server leaves in one write, so the frame is on the screen
-    // before the sleep.
-    flushRequests();
+    if (updateDue) updateSky();
 }
 
-void runMainLoop() {
-    int updateCounter = FIRST_UPDATE_COUNTER;
+void runLoop(Home home) {
+    if (home != Home::TILE) {
+        int updateCounter = FIRST_UPDATE_COUNTER;
+        for (;;) {
+            runPass(home, ephemerisUpdateDue(updateCounter));
+            x11::waitForNext();
+        }
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::milliseconds(UPDATE_PERIOD_MS);
+    Clock::time_point next = Clock::now() + period; // start-up made the first sky
     for (;;) {
-        runPass(updateCounter);
-        usleep(PASS_SLEEP_US);
+        const bool due = Clock::now() >= next;
+        if (due) next = Clock::now() + period;
+        runPass(home, due);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+        // One more millisecond, so that the wait does not end just short of the update.
+        wayland::waitForNext(
+            static_cast<int>(std::clamp<long long>(left + 1, 0, UPDATE_PERIOD_MS)));
     }
 }

@@ -2,9 +2,8 @@
 // The applet's start-up: the home chosen and made, then the spot from the command line, the
 // first sky and the loop of that home.
 #include "applet/applet.h"
-#include "art/sheet.h"
 #include "error/fatal.h"
-#include "wayland/tile.h"
+#include "wayland/wayland.h"
 #include "x11/x11.h"
 
 #include <cstdio>
@@ -55,29 +54,29 @@ Home chooseHome(const CommandLine &line) {
     const Home x = line.windowed ? Home::WINDOW : Home::DOCK;
     if (line.windowed || line.display) {
         onX(line, x);
-        if (!openDisplay(line.display))
+        if (!x11::connect(line.display))
             fatal(line.display ? std::string("can't open display ") + line.display
                                : nothingAnswers());
         return x;
     }
-    switch (connectWayland()) {
-    case WaylandDesk::LAYER_SHELL:
+    switch (wayland::connect()) {
+    case wayland::Desk::LAYER_SHELL:
         return Home::TILE;
-    case WaylandDesk::NO_LAYER_SHELL:
+    case wayland::Desk::NO_LAYER_SHELL:
         onX(line, Home::WINDOW);
-        if (!openDisplay(nullptr))
+        if (!x11::connect(nullptr))
             fatal(std::string("this Wayland compositor does not offer the layer-shell protocol (") +
-                  LAYER_SHELL_NAME +
+                  wayland::LAYER_SHELL_NAME +
                   ") for a tile, and no X display answers for a window: run it on a compositor "
                   "that does (sway, labwc, Hyprland, KWin...) or with XWayland");
         warn(std::string("this Wayland compositor does not offer the layer-shell protocol (") +
-             LAYER_SHELL_NAME + "): the face is shown in a window through X instead");
+             wayland::LAYER_SHELL_NAME + "): the face is shown in a window through X instead");
         return Home::WINDOW;
-    case WaylandDesk::NONE:
+    case wayland::Desk::NONE:
         break;
     }
     onX(line, x);
-    if (!openDisplay(nullptr)) fatal(nothingAnswers());
+    if (!x11::connect(nullptr)) fatal(nothingAnswers());
     return x;
 }
 
@@ -86,13 +85,13 @@ int runApplet(char **argv, const CommandLine &line) {
     const Position *place = line.geometry ? &line.position : nullptr;
     switch (home) {
     case Home::DOCK:
-        createDockWindow(argv, line.scale);
+        x11::makeDock(argv, line.scale);
         break;
     case Home::WINDOW:
-        createWindowedFace(argv, line.scale, place);
+        x11::makeWindow(argv, line.scale, place);
         break;
     case Home::TILE:
-        createTile(masterSheetXpm, line.scale, place, line.output);
+        wayland::makeTile(line.scale, place, line.output);
         break;
     }
     if (line.spot.from == SpotFrom::NOWHERE) {
@@ -100,6 +99,5 @@ int runApplet(char **argv, const CommandLine &line) {
         return 1;
     }
     takeSpot(line.spot);
-    if (home == Home::TILE) runTileLoop();
-    runMainLoop();
+    runLoop(home);
 }

@@ -3,10 +3,12 @@
 #include "art/sheet.h"
 #include "error/fatal.h"
 #include "wayland/protocols.h"
-#include "wayland/tile.h"
+#include "wayland/home.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace wayland {
 
 namespace {
 
@@ -14,7 +16,7 @@ void released(void *data, wl_buffer *) {
     static_cast<TileBuffer *>(data)->busy = false;
 }
 
-const wl_buffer_listener BUFFER_LISTENER = {released};
+const wl_buffer_listener BUFFER_LISTENER = {.release = released};
 
 void dropBuffer(TileBuffer &b) {
     if (b.side == 0) return;
@@ -61,8 +63,7 @@ void dropBuffers() {
     for (TileBuffer &b : tile.buffers) dropBuffer(b);
 }
 
-void showTile(const FramePlan &frame) {
-    keepSurface();
+void showFrame(const FramePlan &frame) {
     if (frame.version != tile.composed) {
         for (int i = 0; i < frame.count; i++) copySheetPixels(tile.sheet, frame.copies[i]);
         tile.composed = frame.version;
@@ -85,3 +86,5 @@ void showTile(const FramePlan &frame) {
     tile.redraw = false;
     tile.shownScale = scale;
 }
+
+} // namespace wayland

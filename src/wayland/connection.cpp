@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The connection to the compositor, the globals the tile needs, and the outputs as they come
-// and go.
+// The connection to the compositor, the globals the tile needs, the outputs as they come and
+// go, the pause that waits on the compositor, and the one line when it goes.
 #include "error/fatal.h"
 #include "wayland/protocols.h"
-#include "wayland/tile.h"
+#include "wayland/home.h"
 
 #include <poll.h>
 
@@ -12,6 +12,8 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+
+namespace wayland {
 
 TileContext tile;
 
@@ -53,11 +55,16 @@ void outputName(void *data, wl_output *, const char *name) {
     static_cast<TileOutput *>(data)->called = name;
 }
 void outputDescription(void *, wl_output *, const char *) {}
-const wl_output_listener OUTPUT_LISTENER = {outputGeometry, outputMode, outputDone,
-                                            outputScale,    outputName, outputDescription};
+const wl_output_listener OUTPUT_LISTENER = {.geometry = outputGeometry,
+                                            .mode = outputMode,
+                                            .done = outputDone,
+                                            .scale = outputScale,
+                                            .name = outputName,
+                                            .description = outputDescription};
 
-void global(void *, wl_registry *registry, std::uint32_t name, const char *interface,
+void global(void *data, wl_registry *registry, std::uint32_t name, const char *interface,
             std::uint32_t version) {
+    TileContext &tile = *static_cast<TileContext *>(data);
     if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
         tile.compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version,
                                               COMPOSITOR_VERSION);
@@ -78,7 +85,8 @@ void global(void *, wl_registry *registry, std::uint32_t name, const char *inter
 // An output that goes takes its surfaces with it. The compositor should close the tile's, but
 // sway 1.10 leaves it on no output, unseen, without a word: the tile that was on it is made anew
 // on another (surface.cpp) either way.
-void globalRemove(void *, wl_registry *, std::uint32_t name) {
+void globalRemove(void *data, wl_registry *, std::uint32_t name) {
+    TileContext &tile = *static_cast<TileContext *>(data);
     auto gone = std::find_if(tile.outputs.begin(), tile.outputs.end(),
                              [&](const TileOutput &o) { return o.name == name; });
     if (gone == tile.outputs.end()) return;
@@ -90,10 +98,10 @@ void globalRemove(void *, wl_registry *, std::uint32_t name) {
     tile.outputs.erase(gone);
 }
 
-const wl_registry_listener REGISTRY_LISTENER = {global, globalRemove};
+const wl_registry_listener REGISTRY_LISTENER = {.global = global, .global_remove = globalRemove};
 
 // WAYLAND_DISPLAY is set: without it there is no connection to lose.
-[[noreturn]] void compositorGone() {
+[[noreturn]] void connectionLost() {
     fatal(std::string("lost the connection to the Wayland compositor ") +
           std::getenv("WAYLAND_DISPLAY"));
 }
@@ -104,19 +112,19 @@ void quiet(const char *, va_list) {}
 
 } // namespace
 
-WaylandDesk connectWayland() {
+Desk connect() {
     // libwayland would try "wayland-0" without it: only a Wayland session has it set.
     const char *named = std::getenv("WAYLAND_DISPLAY");
-    if (named == nullptr || *named == '\0') return WaylandDesk::NONE;
+    if (named == nullptr || *named == '\0') return Desk::NONE;
     wl_log_set_handler_client(quiet);
     tile.display = wl_display_connect(nullptr);
-    if (tile.display == nullptr) return WaylandDesk::NONE;
+    if (tile.display == nullptr) return Desk::NONE;
     tile.registry = wl_display_get_registry(tile.display);
-    wl_registry_add_listener(tile.registry, &REGISTRY_LISTENER, nullptr);
+    wl_registry_add_listener(tile.registry, &REGISTRY_LISTENER, &tile);
     // The globals, then the outputs' scales, which their listeners are told after binding.
     if (wl_display_roundtrip(tile.display) < 0 || wl_display_roundtrip(tile.display) < 0)
-        compositorGone();
-    if (tile.layerShell && tile.compositor && tile.shm) return WaylandDesk::LAYER_SHELL;
+        connectionLost();
+    if (tile.layerShell && tile.compositor && tile.shm) return Desk::LAYER_SHELL;
     // The face goes to X: nothing of this connection stays.
     for (const TileOutput &o : tile.outputs) wl_output_destroy(o.output);
     // Only the proxy: the request to destroy came in version 3, and this one is bound at 1.
@@ -126,23 +134,29 @@ WaylandDesk connectWayland() {
     wl_registry_destroy(tile.registry);
     wl_display_disconnect(tile.display);
     tile = TileContext{};
-    return WaylandDesk::NO_LAYER_SHELL;
+    return Desk::NO_LAYER_SHELL;
 }
 
-void awaitWayland(int milliseconds) {
+void waitForNext(int milliseconds) {
     // Sent first, so that the compositor has the pass's requests while the applet waits.
     while (wl_display_prepare_read(tile.display) != 0)
-        if (wl_display_dispatch_pending(tile.display) < 0) compositorGone();
+        if (wl_display_dispatch_pending(tile.display) < 0) connectionLost();
     if (wl_display_flush(tile.display) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(tile.display);
-        compositorGone();
+        connectionLost();
     }
     pollfd ready = {wl_display_get_fd(tile.display), POLLIN, 0};
     if (poll(&ready, 1, milliseconds) > 0) {
         // A closed socket reads as nothing, which libwayland takes for the compositor's end.
-        if (wl_display_read_events(tile.display) < 0) compositorGone();
+        if (wl_display_read_events(tile.display) < 0) connectionLost();
     } else {
         wl_display_cancel_read(tile.display);
     }
-    if (wl_display_dispatch_pending(tile.display) < 0) compositorGone();
 }
+
+void takeEvents() {
+    if (wl_display_dispatch_pending(tile.display) < 0) connectionLost();
+    keepHome();
+}
+
+} // namespace wayland

@@ -4,10 +4,12 @@
 #include "art/sheet.h"
 #include "error/fatal.h"
 #include "wayland/protocols.h"
-#include "wayland/tile.h"
+#include "wayland/home.h"
 
 #include <algorithm>
 #include <string>
+
+namespace wayland {
 
 namespace {
 
@@ -17,20 +19,13 @@ constexpr const char *TILE_NAMESPACE = "vandrel";
 constexpr std::uint32_t DEFAULT_ANCHOR =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
 
-// The output --output names, or null while it is not there.
-TileOutput *namedOutput() {
-    for (TileOutput &o : tile.outputs)
-        if (tile.outputName && o.called == tile.outputName) return &o;
-    return nullptr;
-}
-
-void entered(void *, wl_surface *, wl_output *output) {
-    for (TileOutput &o : tile.outputs)
+void entered(void *data, wl_surface *, wl_output *output) {
+    for (TileOutput &o : static_cast<TileContext *>(data)->outputs)
         if (o.output == output) o.holdsTile = true;
 }
 
-void left(void *, wl_surface *, wl_output *output) {
-    for (TileOutput &o : tile.outputs)
+void left(void *data, wl_surface *, wl_output *output) {
+    for (TileOutput &o : static_cast<TileContext *>(data)->outputs)
         if (o.output == output) o.holdsTile = false;
 }
 
@@ -60,39 +55,43 @@ void warnIfOffEveryOutput() {
     tile.marginsWarned = true;
 }
 
-// Set by name: libwayland 1.22 added events that the compositor sends only from version 6, which
-// the surface is not bound at.
-wl_surface_listener surfaceListener() {
-    wl_surface_listener listener = {};
-    listener.enter = entered;
-    listener.leave = left;
-    return listener;
-}
-const wl_surface_listener SURFACE_LISTENER = surfaceListener();
+// Those that libwayland 1.22 added, which the compositor sends only from version 6, are left
+// null: the surface is not bound at it.
+const wl_surface_listener SURFACE_LISTENER = {.enter = entered, .leave = left};
 
-void configured(void *, zwlr_layer_surface_v1 *surface, std::uint32_t serial, std::uint32_t,
+void configured(void *data, zwlr_layer_surface_v1 *surface, std::uint32_t serial, std::uint32_t,
                 std::uint32_t) {
+    TileContext &t = *static_cast<TileContext *>(data);
     // The size is the tile's own, whatever the compositor suggests.
     zwlr_layer_surface_v1_ack_configure(surface, serial);
-    tile.configured = true;
+    t.configured = true;
     // A surface that shows the face already keeps its buffer: the acknowledgement goes with a
     // commit of its own.
-    if (tile.shownScale != 0)
-        wl_surface_commit(tile.surface);
+    if (t.shownScale != 0)
+        wl_surface_commit(t.surface);
     else
-        tile.redraw = true;
+        t.redraw = true;
     warnIfOffEveryOutput();
 }
 
-void closed(void *, zwlr_layer_surface_v1 *) {
-    tile.closed = true;
+void closed(void *data, zwlr_layer_surface_v1 *) {
+    static_cast<TileContext *>(data)->closed = true;
 }
 
-const zwlr_layer_surface_v1_listener LAYER_SURFACE_LISTENER = {configured, closed};
+const zwlr_layer_surface_v1_listener LAYER_SURFACE_LISTENER = {.configure = configured,
+                                                               .closed = closed};
+
+} // namespace
+
+TileOutput *namedOutput() {
+    for (TileOutput &o : tile.outputs)
+        if (tile.outputName && o.called == tile.outputName) return &o;
+    return nullptr;
+}
 
 void makeSurface() {
     tile.surface = wl_compositor_create_surface(tile.compositor);
-    wl_surface_add_listener(tile.surface, &SURFACE_LISTENER, nullptr);
+    wl_surface_add_listener(tile.surface, &SURFACE_LISTENER, &tile);
     // An empty input region: a click on the tile goes to the window beneath.
     wl_region *nothing = wl_compositor_create_region(tile.compositor);
     wl_surface_set_input_region(tile.surface, nothing);
@@ -100,7 +99,7 @@ void makeSurface() {
     const TileOutput *named = namedOutput();
     tile.layerSurface = zwlr_layer_shell_v1_get_layer_surface(
         tile.layerShell, tile.surface, named ? named->output : nullptr, TILE_LAYER, TILE_NAMESPACE);
-    zwlr_layer_surface_v1_add_listener(tile.layerSurface, &LAYER_SURFACE_LISTENER, nullptr);
+    zwlr_layer_surface_v1_add_listener(tile.layerSurface, &LAYER_SURFACE_LISTENER, &tile);
     const std::uint32_t side = FACE.width * tile.scale;
     zwlr_layer_surface_v1_set_size(tile.layerSurface, side, side);
     zwlr_layer_surface_v1_set_anchor(tile.layerSurface, tile.anchor);
@@ -128,11 +127,8 @@ void dropSurface() {
     tile.shownScale = 0;
 }
 
-} // namespace
-
-void createTile(const char *const *sheetXpm, int scale, const Position *place,
-                const char *outputName) {
-    tile.sheet = decodeSheet(sheetXpm);
+void makeTile(int scale, const Position *place, const char *outputName) {
+    tile.sheet = decodeSheet(masterSheetXpm);
     if (tile.sheet.empty()) fatal("the sprite sheet cannot be read to draw the tile");
     tile.scale = scale;
     tile.outputName = outputName;
@@ -157,15 +153,6 @@ void createTile(const char *const *sheetXpm, int scale, const Position *place,
     makeSurface();
 }
 
-// Called on every pass: a surface that the compositor closed is made anew once an output exists
-// to hold it, the one --output names if it does.
-void keepSurface() {
-    if (!tile.closed) return;
-    if (tile.surface) dropSurface();
-    if (tile.outputs.empty() || (tile.outputName && !namedOutput())) return;
-    makeSurface();
-}
-
 // Drawn at the largest scale it may be shown at, never enlarged by the compositor.
 int bufferScale() {
     int held = 0, all = 1;
@@ -177,3 +164,5 @@ int bufferScale() {
     const TileOutput *named = namedOutput();
     return named ? named->scale : all;
 }
+
+} // namespace wayland

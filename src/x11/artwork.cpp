@@ -2,13 +2,15 @@
 // The artwork in the server: colours, the sheet pixmap and the shape bitmap, at the tile's scale.
 #include "art/enlarge.h"
 #include "art/sheet.h"
-#include "x11/x11.h"
+#include "x11/home.h"
 #include "error/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace x11 {
 
 namespace {
 
@@ -60,3 +62,5 @@ void makeShapeBitmap() {
                                              reinterpret_cast<const char *>(shape.data()),
                                              MASK_WIDTH * s, MASK_HEIGHT * s);
 }
+
+} // namespace x11

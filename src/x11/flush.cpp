@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Sending a pass's requests in one write, without libX11's own round trips.
-#include "x11/x11.h"
+#include "x11/home.h"
+
+namespace x11 {
 
 namespace {
 
@@ -33,3 +35,5 @@ void flushRequests() {
     }
     XFlush(dock.display);
 }
+
+} // namespace x11

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The withdrawn main window and its icon window, their hints and the GC every copy uses.
 #include "art/sheet.h"
-#include "x11/x11.h"
+#include "x11/home.h"
 #include "error/fatal.h"
 
 #include <X11/extensions/shape.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace x11 {
 
 namespace {
 
@@ -50,7 +52,7 @@ Window createIconWindow() {
     return icon;
 }
 
-void createDockWindow(char **argv, int scale) {
+void makeDock(char **argv, int scale) {
     dock.scale = scale;
     loadSheet(masterSheetXpm);
     dock.shownWidth = dock.sheetAttributes.width;
@@ -91,3 +93,5 @@ void createDockWindow(char **argv, int scale) {
     XMapWindow(dock.display, dock.mainWindow);
     tolerateLostWindows();
 }
+
+} // namespace x11

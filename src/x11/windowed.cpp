@@ -2,10 +2,12 @@
 // The face in an ordinary top-level window, for desks that have no dock for withdrawn windows:
 // its hints, keeping the face in its middle whatever size it is given, and closing it.
 #include "art/sheet.h"
-#include "x11/x11.h"
+#include "x11/home.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
+
+namespace x11 {
 
 namespace {
 
@@ -25,7 +27,7 @@ void placeFace(int width, int height) {
 
 } // namespace
 
-void createWindowedFace(char **argv, int scale, const Position *place) {
+void makeWindow(char **argv, int scale, const Position *place) {
     dock.scale = scale;
     dock.windowed = true;
     loadSheet(masterSheetXpm);
@@ -104,3 +106,5 @@ bool asksToClose(const XClientMessageEvent &message) {
            message.message_type == dock.wmProtocols && message.format == 32 &&
            static_cast<Atom>(message.data.l[0]) == dock.wmDeleteWindow;
 }
+
+} // namespace x11

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The Wayland side: the face as a layer-shell surface, a tile anchored to a corner of an output,
-// above the windows, taking neither the keyboard nor the pointer. The connection and the globals
-// it uses, the surface, which is made anew when the compositor closes it, and two shared-memory
-// buffers, of which a frame goes only into one the compositor has released.
+// Inside the Wayland side: its record (the connection and the globals it uses, the outputs, the
+// surface, which is made anew when the compositor closes it, and two shared-memory buffers, of
+// which a frame goes only into one the compositor has released) and what its files share.
 #pragma once
+
+#include "wayland/wayland.h"
 
 #include "art/pixels.h"
 #include "art/regions.h"
@@ -23,6 +24,8 @@ struct wl_surface;
 struct wl_buffer;
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
+
+namespace wayland {
 
 // An output the compositor offers, with its scale and whether the tile is on it.
 struct TileOutput {
@@ -71,37 +74,18 @@ struct TileContext {
 
 extern TileContext tile;
 
-// What the compositor named by WAYLAND_DISPLAY offers.
-enum class WaylandDesk {
-    NONE,           // no Wayland session, or no compositor answers
-    NO_LAYER_SHELL, // a compositor without the layer-shell protocol (GNOME's, Weston)
-    LAYER_SHELL,
-};
-// Connects and learns the globals; without the layer shell the connection is closed again.
-WaylandDesk connectWayland();
-constexpr const char *LAYER_SHELL_NAME = "zwlr_layer_shell_v1";
-
-// The tile, 64 x scale logical pixels a side, at the corner and margins of place (null for the
-// top right), on the output called outputName (null for the one the compositor chooses), its
-// sheet decoded from the XPM data. An output named that is not there ends the process with a
-// line that names those that are.
-void createTile(const char *const *sheetXpm, int scale, const Position *place,
-                const char *outputName);
-
 // Called on every pass: a surface that the compositor closed is made anew once an output exists
-// to hold it.
-void keepSurface();
+// to hold it, the one --output names if it does.
+void keepHome();
+// The layer surface made, with its listeners, and dropped with its buffers.
+void makeSurface();
+void dropSurface();
+// The output --output names, or null while it is not there.
+TileOutput *namedOutput();
 // Both buffers destroyed, whether the compositor released them or not.
 void dropBuffers();
 // The scale a buffer is drawn at: the largest of the outputs the tile is on; before the
 // compositor has said which, the largest it may go to.
 int bufferScale();
 
-// The pass's pause: sends what the pass asked of the compositor, then waits up to milliseconds
-// for what it sends, and takes it; ends the process with one line when the compositor has gone.
-// What the compositor sends may end the pause early, never make it longer.
-void awaitWayland(int milliseconds);
-// Sends the face of frame, replayed on the sheet when it is a new picture, when it is new or
-// the surface needs it, into a buffer the compositor has released; with none released, the
-// compositor's release brings the next try.
-void showTile(const FramePlan &frame);
+} // namespace wayland

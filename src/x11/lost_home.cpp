@@ -2,10 +2,12 @@
 // When another client destroys our windows, or a window manager dies with its dock: the icon
 // window is replaced and docked again, the main window's loss ends the applet, and the errors
 // of requests already on their way to a lost window are let pass.
-#include "x11/x11.h"
+#include "x11/home.h"
 #include "error/fatal.h"
 
 #include <X11/extensions/shape.h>
+
+namespace x11 {
 
 namespace {
 
@@ -69,7 +71,7 @@ bool redocking() {
     return redockPasses != 0;
 }
 
-void continueRedocking() {
+void keepHome() {
     if (redockPasses == 0 || ++redockPasses <= REDOCK_SETTLE_PASSES) return;
     // Mapped while a dock still holds it, the window would be shown in the dock's place and the
     // window manager would see no map to dock it again.
@@ -105,3 +107,5 @@ void windowDestroyed(Window window) {
     if (window == dock.iconWindow) replaceIconWindow();
     if (window == dock.mainWindow) mainWindowLost();
 }
+
+} // namespace x11

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "x11/x11.h"
+// The frame shown: replayed on the sheet, copied to the windows, sent.
+#include "x11/home.h"
+
+#include <unistd.h>
+
+namespace x11 {
 
 namespace {
 
@@ -29,3 +34,17 @@ void refreshWindows() {
     if (dock.iconWindow != None) refreshWindow(dock.iconWindow, 0, 0);
     refreshWindow(dock.mainWindow, dock.faceX, dock.faceY);
 }
+
+// Composed on every pass, whether the picture changed or not, and sent with the refresh in the
+// pass's one write, so that the frame is on the screen before the pause.
+void showFrame(const FramePlan &frame) {
+    replayFrame(frame);
+    refreshWindows();
+    flushRequests();
+}
+
+void waitForNext() {
+    usleep(PASS_SLEEP_US);
+}
+
+} // namespace x11

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The connection to the X server.
-#include "x11/x11.h"
+#include "x11/home.h"
 #include "error/fatal.h"
 
 #include <string>
+
+namespace x11 {
 
 DockContext dock;
 
@@ -17,7 +19,7 @@ int connectionLost(Display *display) {
 
 } // namespace
 
-bool openDisplay(const char *name) {
+bool connect(const char *name) {
     dock.display = XOpenDisplay(name);
     if (dock.display == nullptr) return false;
     XSetIOErrorHandler(connectionLost);
@@ -25,3 +27,5 @@ bool openDisplay(const char *name) {
     dock.rootWindow = RootWindow(dock.display, dock.screen);
     return true;
 }
+
+} // namespace x11
