@@ -119,6 +119,23 @@ TEST(Hardening, LosingTheServerEndsTheProcessWithOneLine) {
               builtVandrel() + ": lost the connection to the X server " + x.name + "\n");
 }
 
+// A server that destroys the window as it goes down, as XWayland does when mutter ends, is a lost
+// connection too, not another client's doing.
+TEST(Hardening, AServerGoingDownWithTheWindowIsALostConnection) {
+    Xvfb x = startXvfb();
+    FrozenApplet applet = startFrozenApplet(x, {"-w", "150"});
+    ASSERT_NE(applet.main, None);
+    XDestroyWindow(applet.display, applet.main);
+    XCloseDisplay(applet.display); // which waits until the server has done it
+    applet.display = nullptr;
+    kill(x.server.pid, SIGKILL);
+    const int status = waitForExit(applet.process, 10);
+    ASSERT_NE(status, -1) << "still running 10 s after its server died";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(readAll(applet.process.err),
+              builtVandrel() + ": lost the connection to the X server " + x.name + "\n");
+}
+
 // What may grow without any leak: the kernel faults in a page of code, data or stack that the
 // warm-up did not touch (the rarer paths, such as Xlib's sequence guard that allocates and frees
 // a few small blocks every 65,536 requests), and the allocator extends its heap by a page or

@@ -6,6 +6,9 @@
 #include "error/fatal.h"
 
 #include <X11/extensions/shape.h>
+#include <poll.h>
+
+#include <chrono>
 
 namespace x11 {
 
@@ -25,6 +28,22 @@ XErrorHandler xlibErrorHandler = nullptr;
 constexpr int REDOCK_SETTLE_PASSES = 20;
 constexpr int REDOCK_WAIT_PASSES = 300;
 int redockPasses = 0; // 0 when the main window waits for nothing
+
+// How long a server that destroyed the main window has to drop the connection too.
+constexpr int LAST_WORDS_MS = 1000;
+
+// Reads what the server sends for up to milliseconds: a connection that ends meanwhile ends the
+// process through Xlib's handler, with its one line.
+void awaitLostConnection(int milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        pollfd connection = {ConnectionNumber(dock.display), POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        if (poll(&connection, 1, static_cast<int>(left.count()) + 1) > 0)
+            XEventsQueued(dock.display, QueuedAfterReading);
+    }
+}
 
 [[noreturn]] void mainWindowLost() {
     fatal("its window was destroyed by another X client");
@@ -105,7 +124,13 @@ void windowReparented(Window window, Window parent) {
 
 void windowDestroyed(Window window) {
     if (window == dock.iconWindow) replaceIconWindow();
-    if (window == dock.mainWindow) mainWindowLost();
+    if (window == dock.mainWindow) {
+        // A server on its way down may destroy the window a moment before it drops the
+        // connection (XWayland, as mutter ends, takes the frames with it first): given that
+        // moment, the line says what happened.
+        awaitLostConnection(LAST_WORDS_MS);
+        mainWindowLost();
+    }
 }
 
 } // namespace x11
