@@ -86,6 +86,24 @@ std::string waitForTile(const WaylandSession &s, Child &applet, int x, int y, in
     return problem;
 }
 
+// Reads what the applet says on standard error, without waiting for its end, into said until
+// said holds until; whether it came within seconds.
+bool readUntil(Child &applet, std::string &said, const std::string &until, double seconds = 30) {
+    fcntl(applet.err, F_SETFL, O_NONBLOCK);
+    return waitUntil(seconds, [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(applet.err, buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+        return said.find(until) != std::string::npos;
+    });
+}
+
+// How many times what stands in text.
+int occurrences(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
 // Ends an applet started in a session and gives what it said on standard error.
 std::string endApplet(Child &applet) {
     kill(applet.pid, SIGTERM);
@@ -163,17 +181,11 @@ TEST_F(SwayTile, ShowsTheExactFaceAtItsCorner) {
         const std::string side = std::to_string(64 * c.pixelScale);
         // One buffer, drawn once at the output's scale from the first frame on: the clock is
         // frozen, and the compositor saying which output the tile is on changes nothing.
-        const auto count = [&](const std::string &what) {
-            int n = 0;
-            for (size_t at = debug.find(what); at != std::string::npos;
-                 at = debug.find(what, at + 1))
-                n++;
-            return n;
-        };
-        EXPECT_EQ(count("create_buffer("), 1) << said;
-        EXPECT_EQ(count(", 0, " + side + ", " + side + ", "), 1) << said;
-        EXPECT_EQ(count("attach("), 1) << said;
-        EXPECT_EQ(count("set_buffer_scale(" + std::to_string(c.outputScale) + ")"), 1) << said;
+        EXPECT_EQ(occurrences(debug, "create_buffer("), 1) << said;
+        EXPECT_EQ(occurrences(debug, ", 0, " + side + ", " + side + ", "), 1) << said;
+        EXPECT_EQ(occurrences(debug, "attach("), 1) << said;
+        const std::string scale = "set_buffer_scale(" + std::to_string(c.outputScale) + ")";
+        EXPECT_EQ(occurrences(debug, scale), 1) << said;
         // Nothing else on standard error than the protocol's lines.
         for (size_t line = 0; line < debug.size(); line = debug.find('\n', line) + 1)
             EXPECT_EQ(debug[line], '[') << said << ": " << debug.substr(line, 80);
@@ -262,16 +274,30 @@ TEST_F(SwayTile, GoesOnTheOutputItIsToldOrSaysWhy) {
 
     Child far = startApplet(wayland, {"-geometry", "+700+0", "--output", "HEADLESS-1", "150"});
     std::string said;
-    fcntl(far.err, F_SETFL, O_NONBLOCK);
-    waitUntil(30, [&] {
-        char buffer[256];
-        const ssize_t n = read(far.err, buffer, sizeof buffer);
-        if (n > 0) said.append(buffer, n);
-        return said.find('\n') != std::string::npos;
-    });
+    readUntil(far, said, "\n");
     EXPECT_EQ(said, "vandrel: -geometry +700+0 puts the tile beyond the edges of the output "
                     "HEADLESS-1: it cannot be seen\n");
     EXPECT_EQ(waitForExit(far, 0), -1) << "the applet ended";
+}
+
+// A scale that changes on an output that does not hold the tile draws nothing; on the one that
+// holds it, the tile is drawn again, once, at the new scale.
+TEST_F(SwayTile, OnlyItsOwnOutputsScaleDrawsItAgain) {
+    swaymsg({"create_output"});
+    Child applet =
+        startApplet(wayland, {"--output", "HEADLESS-1", "150"}, {"WAYLAND_DEBUG=client"});
+    ASSERT_EQ(waitForTile(wayland, applet, -64, 0, 1, "HEADLESS-1"), "");
+    std::string said;
+    // The other output's new scale, taken in a pass that would have drawn had it mattered.
+    swaymsg({"output", "HEADLESS-2", "scale", "2"});
+    ASSERT_TRUE(readUntil(applet, said, ".scale(2)")) << said;
+    swaymsg({"output", "HEADLESS-1", "scale", "2"});
+    EXPECT_EQ(waitForTile(wayland, applet, -128, 0, 2, "HEADLESS-1"), "");
+    ASSERT_TRUE(readUntil(applet, said, "set_buffer_scale(2)"));
+    said += endApplet(applet);
+    EXPECT_EQ(occurrences(said, "attach("), 2) << said;
+    EXPECT_EQ(occurrences(said, "set_buffer_scale(1)"), 1);
+    EXPECT_EQ(occurrences(said, "set_buffer_scale(2)"), 1);
 }
 
 // labwc, the other compositor of Debian 13 that has the layer shell.
