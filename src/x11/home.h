@@ -67,8 +67,8 @@ void recordCommand(char **argv);
 // The GC of every copy, which raises no exposures.
 void createCopyGc();
 // Installs the X error handler of both homes: it lets pass errors about a lost icon window
-// (see replaceIconWindow) and ends the process with one line when the main window is gone;
-// every other error keeps Xlib's fatal default.
+// (see replaceIconWindow) and those that say the main window is gone, which keepHome then ends
+// the applet for; every other error keeps Xlib's fatal default.
 void tolerateLostWindows();
 // The server's word that a window now has this size: an ordinary window keeps the face whole in
 // its middle, its shape moving with it. True when the face moved and must be drawn again.
@@ -80,9 +80,10 @@ bool asksToClose(const XClientMessageEvent &message);
 // it): a new one, named in the hints, and the main window withdrawn to be docked anew. It is
 // mapped again by keepHome.
 void replaceIconWindow();
-// Called on every pass: maps the withdrawn main window once its new icon window has lived a
-// moment and the window manager has given it back to the root, or after a few seconds' wait;
-// does nothing when no window waits.
+// Called on every pass: ends the applet when its main window is gone (given a second for a
+// server on its way down to drop the connection first, which says so instead); maps the
+// withdrawn main window once its new icon window has lived a moment and the window manager has
+// given it back to the root, or after a few seconds' wait; does nothing when no window waits.
 void keepHome();
 // Whether the main window waits to be mapped again.
 bool redocking();
@@ -90,7 +91,7 @@ bool redocking();
 // while a dock holds its icon window, and the face again once the icon window is back in it.
 void windowReparented(Window window, Window parent);
 // A window reported destroyed by the server: the icon window is replaced; without the main
-// window the applet ends, with status 1 and a line on standard error.
+// window the applet ends in keepHome, with status 1 and a line on standard error.
 void windowDestroyed(Window window);
 
 // The frame's copies on the sheet, one request each with no call between. Coordinates are the

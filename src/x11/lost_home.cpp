@@ -8,8 +8,6 @@
 #include <X11/extensions/shape.h>
 #include <poll.h>
 
-#include <chrono>
-
 namespace x11 {
 
 namespace {
@@ -29,23 +27,36 @@ constexpr int REDOCK_SETTLE_PASSES = 20;
 constexpr int REDOCK_WAIT_PASSES = 300;
 int redockPasses = 0; // 0 when the main window waits for nothing
 
-// How long a server that destroyed the main window has to drop the connection too.
-constexpr int LAST_WORDS_MS = 1000;
+// How long a server that destroyed the main window has to drop the connection too: a second of
+// quiet, counted in slices that the socket stays silent, not by the clock, which a test may have
+// frozen; and a bound on what is read meanwhile.
+constexpr int LAST_WORDS_SLICES = 20;
+constexpr int LAST_WORDS_SLICE_MS = 50;
+constexpr int LAST_WORDS_READS = 1000;
 
-// Reads what the server sends for up to milliseconds: a connection that ends meanwhile ends the
-// process through Xlib's handler, with its one line.
-void awaitLostConnection(int milliseconds) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+// Reads what the server sends meanwhile: a connection that ends ends the process through Xlib's
+// handler, with its one line.
+void awaitLostConnection() {
+    for (int quiet = 0, reads = 0; quiet < LAST_WORDS_SLICES && reads < LAST_WORDS_READS;) {
         pollfd connection = {ConnectionNumber(dock.display), POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-        if (poll(&connection, 1, static_cast<int>(left.count()) + 1) > 0)
+        if (poll(&connection, 1, LAST_WORDS_SLICE_MS) > 0) {
             XEventsQueued(dock.display, QueuedAfterReading);
+            reads++;
+        } else {
+            quiet++;
+        }
     }
 }
 
+// Set when the server says the main window is gone, by its event or by an error; the next pass
+// ends the applet, out of Xlib's handlers.
+bool mainWindowGone = false;
+
+// A server on its way down may destroy the window a moment before it drops the connection
+// (XWayland, as mutter ends, takes the frames with it first): given that moment, the line says
+// what happened.
 [[noreturn]] void mainWindowLost() {
+    awaitLostConnection();
     fatal("its window was destroyed by another X client");
 }
 
@@ -54,7 +65,10 @@ int tolerateLostIconWindow(Display *display, XErrorEvent *error) {
     if (lost != None && (lost == dock.iconWindow || lost == lostIconWindow)) return 0;
     // Copies and queries aimed at the main window fail only once it is gone.
     bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
-    if (missing && error->resourceid == dock.mainWindow) mainWindowLost();
+    if (missing && error->resourceid == dock.mainWindow) {
+        mainWindowGone = true;
+        return 0;
+    }
     return xlibErrorHandler(display, error);
 }
 
@@ -91,6 +105,7 @@ bool redocking() {
 }
 
 void keepHome() {
+    if (mainWindowGone) mainWindowLost();
     if (redockPasses == 0 || ++redockPasses <= REDOCK_SETTLE_PASSES) return;
     // Mapped while a dock still holds it, the window would be shown in the dock's place and the
     // window manager would see no map to dock it again.
@@ -124,13 +139,7 @@ void windowReparented(Window window, Window parent) {
 
 void windowDestroyed(Window window) {
     if (window == dock.iconWindow) replaceIconWindow();
-    if (window == dock.mainWindow) {
-        // A server on its way down may destroy the window a moment before it drops the
-        // connection (XWayland, as mutter ends, takes the frames with it first): given that
-        // moment, the line says what happened.
-        awaitLostConnection(LAST_WORDS_MS);
-        mainWindowLost();
-    }
+    if (window == dock.mainWindow) mainWindowGone = true;
 }
 
 } // namespace x11
