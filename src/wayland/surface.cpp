@@ -55,9 +55,16 @@ void warnIfOffEveryOutput() {
     tile.marginsWarned = true;
 }
 
-// Those that libwayland 1.22 added, which the compositor sends only from version 6, are left
-// null: the surface is not bound at it.
-const wl_surface_listener SURFACE_LISTENER = {.enter = entered, .leave = left};
+// Set by name on a listener value-initialized first: libwayland 1.22 added events, which the
+// compositor sends only from version 6, where the surface is not bound, and which the headers
+// of Debian 12 do not name.
+wl_surface_listener surfaceListener() {
+    wl_surface_listener listener = {};
+    listener.enter = entered;
+    listener.leave = left;
+    return listener;
+}
+const wl_surface_listener SURFACE_LISTENER = surfaceListener();
 
 void configured(void *data, zwlr_layer_surface_v1 *surface, std::uint32_t serial, std::uint32_t,
                 std::uint32_t) {
